@@ -12,6 +12,7 @@ public:
     int Read(void* buffer, int n) override;
     int Write(const void* buffer, int n) override;
     int GetError() override { return m_nError; }
+    void SetError(int error) override { m_nError = error; }
     void Seek(int position) override;
     int Tell() override;
     int GetSize() override { return static_cast<int>(m_nSize); }

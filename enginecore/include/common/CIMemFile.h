@@ -26,15 +26,18 @@ public:
     uint8_t* GetBuffer() { return m_pHeap ? m_pHeap.get() : m_aInline; }
     const uint8_t* GetBuffer() const { return m_pHeap ? m_pHeap.get() : m_aInline; }
     int GetCapacity() const { return m_nCapacity; }
+    int Size() const { return m_nSize; }
+    int Position() const { return m_nPosition; }
 
-    // Marks the stream as failed (used when a loader refuses a stored length).
-    void SetError(int error) { m_nError = error; }
+    void SetError(int error) override { m_nError = error; }
     void ClearError() { m_nError = SERIAL_OK; }
+    // Drops every byte and rewinds: size 0, position 0, no error. Keeps the capacity.
+    void Clear();
     // Bytes between the cursor and the end of the valid data (0 when beyond).
     int Remaining() const { return m_nPosition < m_nSize ? m_nSize - m_nPosition : 0; }
 
 private:
-    bool Reserve(int64_t needed);
+    bool Grow(int64_t needed);
 
     std::unique_ptr<uint8_t[]> m_pHeap;           // used once capacity exceeds 32
     uint8_t m_aInline[kInlineCapacity + 1] = {};  // 32 data bytes and a terminating zero

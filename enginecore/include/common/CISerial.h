@@ -18,6 +18,8 @@ public:
     // Stores n bytes at the cursor; returns n, or -1 on failure.
     virtual int Write(const void* buffer, int n) = 0;
     virtual int GetError() = 0;
+    // Records a failure (used when a loader refuses a stored length).
+    virtual void SetError(int error) = 0;
     // Sets the cursor to an absolute byte position.
     virtual void Seek(int position) = 0;
     virtual int Tell() = 0;

@@ -16,7 +16,7 @@ public:
 
     void setMode(int mode) override;
     const uint8_t* GetBuffer() const override { return m_buffer.GetBuffer(); }
-    int GetSize() const override { return m_buffer.GetSize(); }
+    int GetSize() const override { return m_buffer.Size(); }
 
     int getData() const { return m_nData; }
     void setData(int data) { m_nData = data; }
@@ -24,8 +24,8 @@ public:
     void setSystemData(int data) { m_nSystemData = data; }
 
     const uint8_t* getMsgPtr() const { return m_buffer.GetBuffer(); }
-    int getMsgSize() const { return m_buffer.GetSize(); }
-    int getMsgPos() { return m_buffer.Tell(); }
+    int getMsgSize() const { return m_buffer.Size(); }
+    int getMsgPos() const { return m_buffer.Position(); }
     void setMsgPos(int position) { m_buffer.Seek(position); }
 
     // CRC-16/MODBUS of length bytes starting at offset (clipped to the buffer).
