@@ -54,7 +54,8 @@ public:
     bool HasSideAligned() const;
 
     // Edge positions x0, x1, y0, y1 against a reference of size (w, h), before any
-    // swap; with percent set the reference counts as 10000 x 10000.
+    // swap; with percent set the reference counts as 10000 x 10000. A side value
+    // outside 0..2 puts its edge at 0.
     struct Edges {
         int32_t x0, x1, y0, y1;
     };
@@ -67,30 +68,39 @@ public:
     int32_t GetHeight(int32_t refHeight) const;
 
     // Clamps the offsets of the edges whose limit is valid (left, right, top, bottom).
+    // Sides 0 and 2 keep the offset within [min, max]; any other side value uses the
+    // mirrored clamp (below max becomes max, else above min becomes min).
     void ApplyLimits();
 
     // Moves the record so the top-left lies at point (coordinates of ref's area, whose
     // top-left is the origin). Returns false when nothing can move (percent layout
     // against an empty reference).
     bool MoveTo(const YOXRect& ref, const YOXPoint& point);
-    // Makes the width w (height h) against the reference size, honouring limits.
+    // Makes the width w (height h) against the reference size, honouring limits. A
+    // percent layout against a zero reference size cannot be resized (nothing changes).
     void SetWidth(int32_t w, int32_t refWidth);
     void SetHeight(int32_t h, int32_t refHeight);
-    // Re-anchors one side (SIDE_*) to align keeping its edge on screen.
-    // refWidth/refHeight are the reference size.
-    void SetAligned(int side, int align, int32_t refWidth, int32_t refHeight);
+    // Re-anchors one side (SIDE_*) to align keeping its edge on screen; a valid limit
+    // of that side moves along. refWidth/refHeight are the reference size. Returns
+    // false (nothing changes) for a side or align value out of range.
+    bool SetAligned(int side, int align, int32_t refWidth, int32_t refHeight);
     // Raw offset of one side (SIDE_*), with the limits applied after setting.
+    // Out-of-range sides are ignored (set) or read as 0 (get).
     void SetSideOffset(int side, int32_t offset);
     int32_t GetSideOffset(int side) const;
     // All sides 0 and the offsets taken from rect.
     void NormalAligned(const YOXRect& rect);
     // Percent switch: converts every offset and limit bound to or from parts per
-    // ten thousand of the reference size.
-    void SetPercent(bool on, int32_t refWidth, int32_t refHeight);
-    // Multiplies offsets and limit bounds by f (truncating); nothing for percent.
+    // ten thousand of the reference size. Nothing happens when the flag already has
+    // that value. Returns false (nothing changes) when switching on against a zero
+    // reference width or height.
+    bool SetPercent(bool on, int32_t refWidth, int32_t refHeight);
+    // Multiplies offsets and limit bounds by f (truncating toward zero); nothing for
+    // percent or a non-finite f.
     void Zoom(float f);
 
-    // The anchor point of rect for a hot align 0..6 (without hot offsets).
+    // The anchor point of rect for a hot align 0..6 (without hot offsets); an align
+    // outside 0..6 gives the top-left.
     static YOXPoint HotAnchor(const YOXRect& rect, int hotAlign);
 };
 
