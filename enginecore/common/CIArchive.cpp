@@ -29,14 +29,18 @@ CIArchive::CIArchive(CISerial* stream, int mode) : m_pStream(stream) {
 
 CIArchive::~CIArchive() = default;
 
-void CIArchive::ChooseTransfer(int mode) { m_nMode = mode == SM_READ ? SM_READ : SM_WRITE; }
+void CIArchive::ChooseTransfer(int mode) {
+    m_nMode = mode == SM_READ ? SM_READ : SM_WRITE;
+}
 
 void CIArchive::setMode(int mode) {
     if (m_pStream) m_pStream->Seek(0);
     ChooseTransfer(mode);
 }
 
-int CIArchive::GetError() const { return m_pStream ? m_pStream->GetError() : SERIAL_OK; }
+int CIArchive::GetError() const {
+    return m_pStream ? m_pStream->GetError() : SERIAL_OK;
+}
 
 void CIArchive::PushAddress() {
     if (!IsStoring() || m_nMarkCount >= kArchiveMarks || !m_pStream) return;
@@ -73,14 +77,30 @@ bool TransferScalar(CIArchive& ar, T& value) {
 
 }  // namespace
 
-bool CIArchive::SerialInt(int32_t& value) { return TransferScalar(*this, value); }
-bool CIArchive::SerialUInt32(uint32_t& value) { return TransferScalar(*this, value); }
-bool CIArchive::SerialSInt16(int16_t& value) { return TransferScalar(*this, value); }
-bool CIArchive::SerialUInt16(uint16_t& value) { return TransferScalar(*this, value); }
-bool CIArchive::SerialSInt8(int8_t& value) { return TransferScalar(*this, value); }
-bool CIArchive::SerialUInt8(uint8_t& value) { return TransferScalar(*this, value); }
-bool CIArchive::SerialFloat(float& value) { return TransferScalar(*this, value); }
-bool CIArchive::SerialInt64(int64_t& value) { return TransferScalar(*this, value); }
+bool CIArchive::SerialInt(int32_t& value) {
+    return TransferScalar(*this, value);
+}
+bool CIArchive::SerialUInt32(uint32_t& value) {
+    return TransferScalar(*this, value);
+}
+bool CIArchive::SerialSInt16(int16_t& value) {
+    return TransferScalar(*this, value);
+}
+bool CIArchive::SerialUInt16(uint16_t& value) {
+    return TransferScalar(*this, value);
+}
+bool CIArchive::SerialSInt8(int8_t& value) {
+    return TransferScalar(*this, value);
+}
+bool CIArchive::SerialUInt8(uint8_t& value) {
+    return TransferScalar(*this, value);
+}
+bool CIArchive::SerialFloat(float& value) {
+    return TransferScalar(*this, value);
+}
+bool CIArchive::SerialInt64(int64_t& value) {
+    return TransferScalar(*this, value);
+}
 
 bool CIArchive::SerialBool(bool& value) {
     int32_t stored = value ? 1 : 0;

@@ -33,4 +33,6 @@ void CIFileSystemSerial::Seek(int position) {
     if (m_pFile) m_pFile->Seek(position, YOX_SEEK_SET);
 }
 
-int CIFileSystemSerial::Tell() { return m_pFile ? static_cast<int>(m_pFile->Tell()) : 0; }
+int CIFileSystemSerial::Tell() {
+    return m_pFile ? static_cast<int>(m_pFile->Tell()) : 0;
+}

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
-CYOXMessage::CYOXMessage() : CIArchive(nullptr, SM_WRITE) { AttachStream(&m_buffer); }
+CYOXMessage::CYOXMessage() : CIArchive(nullptr, SM_WRITE) {
+    AttachStream(&m_buffer);
+}
 
-CYOXMessage::CYOXMessage(const CYOXMessage& other) : CYOXMessage() { *this = other; }
+CYOXMessage::CYOXMessage(const CYOXMessage& other) : CYOXMessage() {
+    *this = other;
+}
 
 // Takes the other's data word, its whole byte content and its mode (rewound to 0).
 // The copy's size is exactly the other's: nothing of an earlier content remains.
@@ -47,7 +51,8 @@ uint16_t YOXCrc16(const uint8_t* data, int length) {
     uint16_t crc = 0xFFFF;
     for (int i = 0; i < length; ++i) {
         crc ^= data[i];
-        for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
     }
     return crc;
 }

@@ -60,7 +60,9 @@ public:
     void setIndexPos(int index);
     int getIndex() const { return m_nMarkCount; }
     void ResetAddress() { m_nMarkCount = 0; }
-    int GetMark(int index) const { return index >= 0 && index < m_nMarkCount ? m_aMarks[index] : -1; }
+    int GetMark(int index) const {
+        return index >= 0 && index < m_nMarkCount ? m_aMarks[index] : -1;
+    }
 
     // ---- Scalar values. Each returns true when the whole value was transferred;
     // a failed load leaves the variable unchanged.

@@ -12,7 +12,7 @@ public:
     CYOXString() = default;
     CYOXString(const char* text) : m_text(text ? text : "") {}  // NOLINT: implicit by design
     CYOXString(const char* text, size_t length) : m_text(text ? text : "", text ? length : 0) {}
-    CYOXString(std::string_view text) : m_text(text) {}  // NOLINT
+    CYOXString(std::string_view text) : m_text(text) {}        // NOLINT
     CYOXString(std::string text) : m_text(std::move(text)) {}  // NOLINT
 
     const char* c_str() const { return m_text.c_str(); }
@@ -34,7 +34,9 @@ public:
         m_text += text;
         return *this;
     }
-    friend bool operator==(const CYOXString& a, const CYOXString& b) { return a.m_text == b.m_text; }
+    friend bool operator==(const CYOXString& a, const CYOXString& b) {
+        return a.m_text == b.m_text;
+    }
     friend bool operator==(const CYOXString& a, const char* b) { return a.m_text == (b ? b : ""); }
     friend std::strong_ordering operator<=>(const CYOXString& a, const CYOXString& b) {
         return a.m_text <=> b.m_text;

@@ -15,7 +15,8 @@ struct YOXRect {
 
     constexpr YOXRect() = default;
     // Fields in stored order: left, right, top, bottom.
-    constexpr YOXRect(int32_t l, int32_t r, int32_t t, int32_t b) : left(l), right(r), top(t), bottom(b) {}
+    constexpr YOXRect(int32_t l, int32_t r, int32_t t, int32_t b)
+        : left(l), right(r), top(t), bottom(b) {}
 
     constexpr bool operator==(const YOXRect& o) const = default;
 
