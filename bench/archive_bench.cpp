@@ -1,0 +1,101 @@
+// Archive store and load throughput: int32 values against memcpy, engine strings.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "common/CYOXMessage.h"
+#include "common/CYOXString.h"
+
+namespace {
+
+constexpr int kValues = 4096;
+
+void BM_MemcpyInt32(benchmark::State& state) {
+    std::vector<int32_t> src(kValues, 7);
+    std::vector<uint8_t> dst(kValues * 4);
+    for (auto _ : state) {
+        for (int i = 0; i < kValues; ++i)
+            std::memcpy(dst.data() + i * 4, &src[i], 4);
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kValues * 4);
+}
+BENCHMARK(BM_MemcpyInt32);
+
+void BM_StoreInt32(benchmark::State& state) {
+    CYOXMessage msg;
+    for (auto _ : state) {
+        msg.setMode(SM_WRITE);
+        for (int32_t i = 0; i < kValues; ++i)
+            msg.SerialInt(i);
+        benchmark::DoNotOptimize(msg.GetBuffer());
+    }
+    state.SetBytesProcessed(state.iterations() * kValues * 4);
+}
+BENCHMARK(BM_StoreInt32);
+
+void BM_LoadInt32(benchmark::State& state) {
+    CYOXMessage msg;
+    for (int32_t i = 0; i < kValues; ++i)
+        msg.SerialInt(i);
+    for (auto _ : state) {
+        msg.setMode(SM_READ);
+        int32_t sum = 0;
+        for (int i = 0; i < kValues; ++i) {
+            int32_t v = 0;
+            msg.SerialInt(v);
+            sum += v;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(state.iterations() * kValues * 4);
+}
+BENCHMARK(BM_LoadInt32);
+
+void BM_StoreString(benchmark::State& state) {
+    CYOXMessage msg;
+    CYOXString name("ButtonOkBackground");
+    for (auto _ : state) {
+        msg.setMode(SM_WRITE);
+        for (int i = 0; i < 256; ++i)
+            msg.SerialString(name);
+        benchmark::DoNotOptimize(msg.GetBuffer());
+    }
+    state.SetItemsProcessed(state.iterations() * 256);
+}
+BENCHMARK(BM_StoreString);
+
+void BM_LoadString(benchmark::State& state) {
+    CYOXMessage msg;
+    CYOXString name("ButtonOkBackground");
+    for (int i = 0; i < 256; ++i)
+        msg.SerialString(name);
+    CYOXString out;
+    for (auto _ : state) {
+        msg.setMode(SM_READ);
+        for (int i = 0; i < 256; ++i)
+            msg.SerialString(out);
+        benchmark::DoNotOptimize(out.c_str());
+    }
+    state.SetItemsProcessed(state.iterations() * 256);
+}
+BENCHMARK(BM_LoadString);
+
+// A small event message built on the stack, as senders do.
+void BM_SmallEventMessage(benchmark::State& state) {
+    for (auto _ : state) {
+        CYOXMessage msg;
+        int32_t x = 10, y = 20;
+        msg.SerialInt(x);
+        msg.SerialInt(y);
+        msg.setMode(SM_READ);
+        msg.SerialInt(x);
+        msg.SerialInt(y);
+        benchmark::DoNotOptimize(x + y);
+    }
+}
+BENCHMARK(BM_SmallEventMessage);
+
+}  // namespace
