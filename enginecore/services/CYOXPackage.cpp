@@ -94,8 +94,9 @@ bool CYOXPackage::OpenPackage(std::string_view path) {
     m_lastError.clear();
     std::string resolved = ResolvePath(path);
     auto found = yox::FindDiskPath(resolved);
-    if (found) m_stream = CYOXPackageStream::OpenFile(*found);
-    if (!m_stream) return Fail("package " + resolved + ": cannot open", false);
+    if (!found) return Fail("package " + resolved + ": not found", false);
+    m_stream = CYOXPackageStream::OpenFile(*found);
+    if (!m_stream) return Fail("package " + resolved + ": cannot open as a file", false);
     return ReadDirectory();
 }
 
@@ -195,6 +196,12 @@ bool CYOXPackage::RemoveEntry(std::string_view name) {
     return true;
 }
 
+void CYOXPackage::ClearEntries() {
+    m_entries.clear();
+    m_index.clear();
+    m_bIndexDirty = false;
+}
+
 void CYOXPackage::RebuildIndex() const {
     m_index.clear();
     for (uint32_t i = 0; i < m_entries.size(); ++i) {
@@ -219,6 +226,12 @@ std::unique_ptr<CYOXPackageFile> CYOXPackage::OpenEntry(std::string_view name) c
     const YOXPackageEntry* entry = FindEntry(name);
     if (!entry) return nullptr;
     return std::make_unique<CYOXPackageFile>(m_stream, entry->offset, entry->size);
+}
+
+std::unique_ptr<CYOXPackageFile> CYOXPackage::OpenEntryAt(size_t index) const {
+    if (!m_stream || index >= m_entries.size()) return nullptr;
+    const YOXPackageEntry& entry = m_entries[index];
+    return std::make_unique<CYOXPackageFile>(m_stream, entry.offset, entry.size);
 }
 
 bool CYOXPackage::BuildPackage(std::string_view path) {

@@ -65,11 +65,14 @@ public:
     void AddEntry(std::string_view name, std::string_view source);
     // Removes the first entry that the name matches.
     bool RemoveEntry(std::string_view name);
+    void ClearEntries();
     bool HasEntry(std::string_view name) const { return FindEntry(name) != nullptr; }
     const YOXPackageEntry* FindEntry(std::string_view name) const;
     // A file over the first matching entry, positioned at its start; null when there
     // is none or the package is not open.
     std::unique_ptr<CYOXPackageFile> OpenEntry(std::string_view name) const;
+    // A file over the entry at that place in directory order.
+    std::unique_ptr<CYOXPackageFile> OpenEntryAt(size_t index) const;
 
     bool IsOpen() const { return m_stream != nullptr; }
     const std::string& GetPath() const { return m_path; }

@@ -149,4 +149,16 @@ TEST(PackageEntry, AddAndRemoveEntries) {
     EXPECT_TRUE(package.HasEntry("b.txt"));
 }
 
+TEST(PackageEntry, OpenByPlaceAndClear) {
+    CYOXPackage package = OpenFrom({{"d/a.txt", "first"}, {"e/a.txt", "second"}});
+    auto second = package.OpenEntryAt(1);  // reachable although its name matches later
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->GetSize(), 6);
+    EXPECT_EQ(package.OpenEntryAt(2), nullptr);
+    package.ClearEntries();
+    EXPECT_TRUE(package.GetEntries().empty());
+    EXPECT_FALSE(package.HasEntry("a.txt"));
+    EXPECT_EQ(package.OpenEntryAt(0), nullptr);
+}
+
 }  // namespace

@@ -1,0 +1,14 @@
+#pragma once
+// The commands of yoxpack. Each returns the program's exit status (0 done, 1 failed)
+// and writes its errors to standard error as one line each.
+
+#include <string>
+
+namespace yoxpack {
+
+int Build(const std::string& out, const std::string& dir);
+int List(const std::string& package);
+int Extract(const std::string& package, const std::string& dir);
+int Cat(const std::string& package, const std::string& name);
+
+}  // namespace yoxpack
