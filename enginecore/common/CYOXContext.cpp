@@ -1,0 +1,133 @@
+#include "common/CYOXContext.h"
+
+#include <algorithm>
+
+#include "common/CYOXMessage.h"
+#include "services/CYOXSystemBridge.h"
+#include "window/CYOXWindow.h"
+#include "window/CYOXWindowMgr.h"
+#include "window/CYOXWindowPool.h"
+
+namespace {
+
+struct Holder {
+    std::vector<std::unique_ptr<CYOXContext>> contexts;
+    CYOXContext* current = nullptr;
+    bool used = false;
+};
+
+Holder& GetHolder() {
+    static Holder holder;
+    return holder;
+}
+
+}  // namespace
+
+CYOXContext::CYOXContext() = default;
+
+CYOXContext::~CYOXContext() {
+    Shutdown();
+}
+
+CYOXContext* CYOXContext::Create() {
+    Holder& h = GetHolder();
+    h.used = true;
+    h.contexts.push_back(std::unique_ptr<CYOXContext>(new CYOXContext()));
+    return h.contexts.back().get();
+}
+
+void CYOXContext::Free(CYOXContext* context) {
+    Holder& h = GetHolder();
+    h.used = true;
+    auto it = std::find_if(h.contexts.begin(), h.contexts.end(),
+                           [&](const auto& p) { return p.get() == context; });
+    if (it == h.contexts.end()) return;
+    {
+        // Engine code run by the shut-down (messages to render objects) sees this context.
+        CYOXContextScope scope(context);
+        context->Shutdown();
+    }
+    if (h.current == context) h.current = nullptr;
+    // Erase by pointer again: the shut-down may have created or freed other contexts.
+    it = std::find_if(h.contexts.begin(), h.contexts.end(),
+                      [&](const auto& p) { return p.get() == context; });
+    if (it != h.contexts.end()) h.contexts.erase(it);
+}
+
+CYOXContext* CYOXContext::SetCurrent(CYOXContext* context) {
+    Holder& h = GetHolder();
+    h.used = true;
+    CYOXContext* previous = h.current;
+    h.current = context;
+    return previous;
+}
+
+CYOXContext* CYOXContext::GetCurrent() {
+    Holder& h = GetHolder();
+    if (!h.used) {
+        h.used = true;
+        h.current = Create();
+    }
+    return h.current;
+}
+
+CYOXWindowPool& CYOXContext::GetWindowPool() {
+    if (!m_pWindowPool) m_pWindowPool = std::make_unique<CYOXWindowPool>(*this);
+    return *m_pWindowPool;
+}
+
+void CYOXContext::CreateWindowMgr() {
+    m_pWindowMgr = std::make_unique<CYOXWindowMgr>(*this);
+}
+
+CYOXSystemBridge& CYOXContext::GetSystemBridge() {
+    if (!m_pSystemBridge) m_pSystemBridge = std::make_unique<CYOXSystemBridge>();
+    return *m_pSystemBridge;
+}
+
+CYOXMessage& CYOXContext::GetInputMessage() {
+    if (!m_pInputMessage) m_pInputMessage = std::make_unique<CYOXMessage>();
+    return *m_pInputMessage;
+}
+
+CYOXMessage& CYOXContext::GetSecondMessage() {
+    if (!m_pSecondMessage) m_pSecondMessage = std::make_unique<CYOXMessage>();
+    return *m_pSecondMessage;
+}
+
+CYOXWindow* CYOXContext::CreateWindow() {
+    return GetWindowPool().Acquire();
+}
+
+void CYOXContext::FlushDeletedWindows() {
+    if (m_pWindowPool) m_pWindowPool->Flush();
+}
+
+CYOXContext::InvalidateFn CYOXContext::SetInvalidateCallback(InvalidateFn fn) {
+    InvalidateFn previous = std::move(m_invalidate);
+    m_invalidate = std::move(fn);
+    return previous;
+}
+
+void CYOXContext::Shutdown() {
+    // 1. Windows deleted during the last frame.
+    FlushDeletedWindows();
+    // 2. The window manager and its tree, then every window that still lives outside
+    //    the tree (created and never attached, or detached and kept).
+    if (m_pWindowMgr) m_pWindowMgr->DeleteRoot();
+    if (m_pHandles) {
+        for (uint32_t i = 0; i < m_pHandles->GetCount(); ++i) {
+            CYOXWindow* w = m_pHandles->GetAt(i);
+            if (w && !w->GetParent() && !w->IsDeleted()) w->Delete();
+        }
+    }
+    FlushDeletedWindows();
+    m_pWindowMgr.reset();
+    // 3. Pooled windows, shared messages, the handle table and the bridge.
+    m_pWindowPool.reset();
+    m_pSecondMessage.reset();
+    m_pInputMessage.reset();
+    m_pHandles.reset();
+    m_pSystemBridge.reset();
+    m_invalidate = nullptr;
+}

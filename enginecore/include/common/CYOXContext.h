@@ -1,0 +1,105 @@
+#pragma once
+// CYOXContext: all the state of one engine instance. Engine code reaches its singletons
+// through the current context, which hosts switch (the editor runs its canvas in one
+// context and embedded tools in others). Every member is created on first use and owned
+// by the context.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "common/YOXHandle.h"
+#include "common/YOXRect.h"
+
+class CYOXMessage;
+class CYOXSystemBridge;
+class CYOXWindow;
+class CYOXWindowMgr;
+class CYOXWindowPool;
+
+class CYOXContext {
+public:
+    // ---- Context holder (one per process).
+    // Creates a context (not made current).
+    static CYOXContext* Create();
+    // Shuts a context down and frees it; when it was current there is no current context
+    // afterwards.
+    static void Free(CYOXContext* context);
+    // Makes context current and returns the previous one.
+    static CYOXContext* SetCurrent(CYOXContext* context);
+    // The current context; the first use of the holder creates the first context.
+    static CYOXContext* GetCurrent();
+
+    CYOXContext(const CYOXContext&) = delete;
+    CYOXContext& operator=(const CYOXContext&) = delete;
+
+    // ---- Members.
+    YOXHandle<CYOXWindow>& GetHandleTable() {
+        if (!m_pHandles) m_pHandles = std::make_unique<YOXHandle<CYOXWindow>>();
+        return *m_pHandles;
+    }
+    CYOXWindow* FromHandle(uint32_t handle) {
+        return m_pHandles ? m_pHandles->FromHandle(handle) : nullptr;
+    }
+    // Window pool and the list of windows deleted since the last flush.
+    CYOXWindowPool& GetWindowPool();
+    CYOXWindowMgr& GetWindowMgr() {
+        if (!m_pWindowMgr) CreateWindowMgr();
+        return *m_pWindowMgr;
+    }
+    CYOXSystemBridge& GetSystemBridge();
+    // Shared message reused by input events.
+    CYOXMessage& GetInputMessage();
+    // Second shared message, used for "OnLoad", "OnUnload" and "OnUpdate".
+    CYOXMessage& GetSecondMessage();
+
+    // ---- Windows.
+    // A new window in this context (from the pool when one waits there).
+    CYOXWindow* CreateWindow();
+    // Recycles the windows deleted since the last flush.
+    void FlushDeletedWindows();
+
+    // ---- Invalidation. Windows report the screen rectangles to redraw here; the drawing
+    // context installs the receiver. Returns the previous receiver.
+    using InvalidateFn = std::function<void(const YOXRect& rect)>;
+    InvalidateFn SetInvalidateCallback(InvalidateFn fn);
+    void Invalidate(const YOXRect& rect) {
+        if (m_invalidate) m_invalidate(rect);
+    }
+
+    // Scratch stack of window handles used by tree walks (each walk pushes a level and
+    // truncates back to where it started, so walks nest).
+    std::vector<uint32_t>& GetWalkStack() { return m_walkStack; }
+
+private:
+    CYOXContext();
+    ~CYOXContext();
+    void CreateWindowMgr();
+    void Shutdown();
+    friend struct std::default_delete<CYOXContext>;
+
+    // Declaration order is the reverse of destruction order: services that windows call
+    // into must outlive the window manager and its tree.
+    std::unique_ptr<CYOXSystemBridge> m_pSystemBridge;
+    std::unique_ptr<YOXHandle<CYOXWindow>> m_pHandles;
+    std::unique_ptr<CYOXWindowPool> m_pWindowPool;
+    std::unique_ptr<CYOXMessage> m_pInputMessage;
+    std::unique_ptr<CYOXMessage> m_pSecondMessage;
+    std::unique_ptr<CYOXWindowMgr> m_pWindowMgr;
+    InvalidateFn m_invalidate;
+    std::vector<uint32_t> m_walkStack;
+};
+
+// Makes a context current for the lifetime of the scope and restores the previous one.
+class CYOXContextScope {
+public:
+    explicit CYOXContextScope(CYOXContext* context)
+        : m_pPrevious(CYOXContext::SetCurrent(context)) {}
+    ~CYOXContextScope() { CYOXContext::SetCurrent(m_pPrevious); }
+    CYOXContextScope(const CYOXContextScope&) = delete;
+    CYOXContextScope& operator=(const CYOXContextScope&) = delete;
+
+private:
+    CYOXContext* m_pPrevious;
+};
