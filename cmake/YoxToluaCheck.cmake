@@ -1,0 +1,10 @@
+# Fails when a generated binding (FILE) is missing or lacks its open function (NEEDLE).
+if(NOT EXISTS ${FILE})
+    message(FATAL_ERROR "tolua++ wrote no ${FILE}; see the generator's messages above")
+endif()
+file(READ ${FILE} text)
+string(FIND "${text}" "TOLUA_API int ${NEEDLE}" at)
+if(at EQUAL -1)
+    file(REMOVE ${FILE})
+    message(FATAL_ERROR "tolua++ output ${FILE} has no ${NEEDLE}; see the generator's messages above")
+endif()
