@@ -7,6 +7,7 @@
 #include "common/CYOXMessage.h"
 #include "render/IRender.h"
 #include "services/CYOXSystemBridge.h"
+#include "services/YOXCoreCfg.h"
 #include "window/CYOXBookingTable.h"
 #include "window/CYOXWindowMgr.h"
 #include "window/CYOXWindowPool.h"
@@ -70,6 +71,7 @@ void CYOXWindow::ResetFields() {
         c = 255;
     m_bDeleted = false;
     m_bDeleting = false;
+    m_pCfg.reset();
     m_pCharCache.reset();
     m_bIdleWork = false;
 }
@@ -111,6 +113,11 @@ void CYOXWindow::DeleteNow() {
     m_bDeleted = true;
     m_bDeleting = false;
     context.GetWindowMgr().OnWindowDeleted(m_nHandle);
+}
+
+YOXCoreCfg* CYOXWindow::GetCfg() {
+    if (!m_pCfg) m_pCfg = std::make_unique<YOXCoreCfg>();
+    return m_pCfg.get();
 }
 
 void CYOXWindow::SetMessageHook(MessageHook hook) {

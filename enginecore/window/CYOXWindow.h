@@ -28,6 +28,7 @@ class CYOXMessage;
 class CYOXWindowPool;
 class IRender;
 class IYOXCharCache;
+class YOXCoreCfg;
 
 // Status bits (bit numbers, as SetBit/DelBit/IsBitSet take them).
 enum : int {
@@ -150,6 +151,9 @@ public:
     int GetMaxLayer() const { return m_nMaxLayer; }
     void SetMaxLayer(int layer) { m_nMaxLayer = layer; }
     bool IsLoaded() const { return m_nLoaded != 0; }
+    // The window's own configuration store for scripts, created on first use and dropped
+    // when the window is recycled.
+    YOXCoreCfg* GetCfg();
     void SetMessageHook(MessageHook hook);
     bool HasMessageHook() const { return m_pHook != nullptr; }
     // Text cache (owned); dropping it is ClearCharCache.
@@ -387,6 +391,7 @@ private:
     bool m_bDeleting = false;  // deletion in progress (messages still delivered)
     int32_t m_nLuaObjRef = -1;
     CYOXContext* m_pContext;
+    std::unique_ptr<YOXCoreCfg> m_pCfg;
     std::unique_ptr<IYOXCharCache> m_pCharCache;
     int m_nBusy = 0;
     bool m_bIdleWork = false;  // render-list holes to close when the window gets idle

@@ -1,4 +1,6 @@
 // CYOXWindow: message delivery, bookings, broadcasts and subtree messages.
+#include <optional>
+
 #include "common/CYOXContext.h"
 #include "common/CYOXMessage.h"
 #include "render/IRender.h"
@@ -12,6 +14,9 @@ int CYOXWindow::ProcMessage(const char* name, CYOXMessage& msg, CYOXWindow* send
                             bool unconditional) {
     if (!name || !IsAlive()) return 0;
     BusyScope busy(*this);
+    // Recipients may delete the sender; it stays in memory until we are done.
+    std::optional<BusyScope> senderBusy;
+    if (sender && sender != this) senderBusy.emplace(*sender);
     msg.setMode(SM_READ);
 
     // 1. The host's observer sees everything, blocked names included.

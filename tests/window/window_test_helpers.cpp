@@ -26,7 +26,7 @@ void RecordingRender::Hook(IRender* self, const char* name, CYOXWindow* w, CYOXM
                std::vector<uint8_t>(msg.GetBuffer(), msg.GetBuffer() + msg.GetSize())};
     r->seen.push_back(std::move(d));
     if (r->m_pLog) r->m_pLog->push_back(r->label + ":" + name);
-    if (r->action) {
+    if (r->action && s_bActionsEnabled) {
         Action a = r->action;  // the action may replace itself
         a(*r, name, w, msg, sender);
     }
@@ -47,6 +47,7 @@ CYOXWindow::MessageHook RecordingHook(EventLog* log) {
 }
 
 void WindowTest::SetUp() {
+    RecordingRender::s_bActionsEnabled = true;
     ctx = CYOXContext::Create();
     m_pPrevious = CYOXContext::SetCurrent(ctx);
     ctx->SetInvalidateCallback([this](const YOXRect& r) { invalidated.push_back(r); });
@@ -59,6 +60,7 @@ void WindowTest::TearDown() {
     bridge.deleteChildHook = nullptr;
     bridge.SetNotifyHook(0, nullptr);
     bridge.SetNotifyHook(1, nullptr);
+    RecordingRender::s_bActionsEnabled = false;
     CYOXContext::SetCurrent(m_pPrevious);
     CYOXContext::Free(ctx);
 }

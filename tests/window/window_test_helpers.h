@@ -47,6 +47,8 @@ public:
     std::string label;
     std::vector<Delivery> seen;
     Action action;  // run after recording, for every message
+    // Off while a fixture tears its context down: actions capture test locals.
+    static inline bool s_bActionsEnabled = true;
 
 private:
     static void Hook(IRender* self, const char* name, CYOXWindow* w, CYOXMessage& msg,

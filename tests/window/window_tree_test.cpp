@@ -4,6 +4,7 @@
 
 #include "common/CYOXMessage.h"
 #include "services/CYOXSystemBridge.h"
+#include "services/YOXCoreCfg.h"
 #include "window/CYOXBookingTable.h"
 #include "window/CYOXWindowMgr.h"
 #include "window/CYOXWindowPool.h"
@@ -85,6 +86,7 @@ void ExpectCreationState(CYOXWindow* w) {
     EXPECT_EQ(w->GetExtH(), 0);
     EXPECT_EQ(w->GetRenderCount(), 0);
     EXPECT_EQ(w->GetCharCache(), nullptr);
+    EXPECT_EQ(w->GetCfg()->GetInt("n", nullptr, nullptr, -5), -5) << "a fresh store";
     const CYOXLayout& l = w->GetLayout();
     EXPECT_FALSE(l.HasSideAligned());
     EXPECT_EQ(l.nLeft, 20);
@@ -127,6 +129,9 @@ TEST_F(TreeTest, NewAndRecycledWindowsStartFromTheCreationState) {
     w->GetLayout().nLeftSide = 1;
     w->SetLuaObjRef(42);
     w->SetCharCache(std::make_unique<FakeCache>());
+    YOXCoreCfg* cfg = w->GetCfg();
+    EXPECT_EQ(cfg, w->GetCfg()) << "created once";
+    cfg->SetInt("n", nullptr, 9);
     other->BookMsg("OnX", "OnY", w);
     AddRecorder(w, "r", &log);
     other->AddChild(w);
