@@ -1,9 +1,12 @@
-# yox_tolua_bind(<target> <file.pkg> [NAME <package>] [DEPENDS <files>...])
+# yox_tolua_bind(<target> <file.pkg> [NAME <package>] [PRELUDE <header>]
+#                [DEPENDS <files>...])
 #
 # Runs tolua++5.1 over a binding description at build time and compiles the
 # generated C++ into <target>. The package name (default: the .pkg file's base
 # name) gives the open function `int tolua_<package>_open(lua_State*)`; the
-# generated header <package>.h beside the source declares it. DEPENDS lists
+# generated header <package>.h beside the source declares it. PRELUDE is a header
+# force-included ahead of the generated code (before tolua++.h), where macros such
+# as Mtolua_delete can be given their own definitions. DEPENDS lists
 # further inputs (headers named by $#include, files pulled in with $pfile), so
 # an edit there regenerates the binding.
 
@@ -11,7 +14,7 @@ include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/YoxLua.cmake)
 
 function(yox_tolua_bind target pkg)
-    cmake_parse_arguments(ARG "" "NAME" "DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "NAME;PRELUDE" "DEPENDS" ${ARGN})
     get_filename_component(pkg ${pkg} ABSOLUTE)
     get_filename_component(pkg_dir ${pkg} DIRECTORY)
     if(ARG_NAME)
@@ -38,6 +41,13 @@ function(yox_tolua_bind target pkg)
         COMMENT "tolua++: ${name} from ${pkg}"
         VERBATIM)
     target_sources(${target} PRIVATE ${out_cpp})
+    if(ARG_PRELUDE)
+        get_filename_component(prelude ${ARG_PRELUDE} ABSOLUTE)
+        set_property(SOURCE ${out_cpp} TARGET_DIRECTORY ${target} APPEND PROPERTY
+                     COMPILE_OPTIONS -include ${prelude})
+        set_property(SOURCE ${out_cpp} TARGET_DIRECTORY ${target} APPEND PROPERTY
+                     OBJECT_DEPENDS ${prelude})
+    endif()
     target_include_directories(${target} PRIVATE ${out_dir})
     target_link_libraries(${target} PUBLIC yox::tolua)
 endfunction()

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "common/YOXPoint.h"
+#include "script/YOXToluaSupport.h"
 
 // Generated from script/bind/YOXValueTypes.pkg.
 int tolua_YOXValueTypes_open(lua_State* tolua_S);
@@ -43,6 +44,7 @@ int PointMul(lua_State* L) {
 }  // namespace
 
 void RegisterValueTypes(lua_State* L) {
+    RegisterToluaSupport(L);
     tolua_YOXValueTypes_open(L);
     luaL_getmetatable(L, "YOXPoint");
     lua_pushliteral(L, ".mul");

@@ -8,8 +8,8 @@ struct lua_State;
 
 namespace yox {
 
-// Registers both classes into the global table (and opens tolua++). May raise a
-// Lua error; run it protected.
+// Registers both classes into the global table (and opens tolua++ and the support
+// of script/YOXToluaSupport.h). May raise a Lua error; run it protected.
 void RegisterValueTypes(lua_State* L);
 
 }  // namespace yox

@@ -214,6 +214,67 @@ TEST(ScriptValueTypes, WrongArgumentsAreScriptErrors) {
     }
 }
 
+// Deleting twice, deleting a collected object or using one after delete are script
+// errors, never a double free or a use after free.
+TEST(ScriptValueTypes, DeletedObjectsAreScriptErrors) {
+    auto L = NewScriptState();
+    struct Case {
+        const char* code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"local p = YOXPoint:new(1, 2); p:delete(); p:delete()", "deleted object"},
+        {"local p = YOXPoint:new(1, 2); p:delete(); return p.x", "deleted object"},
+        {"local p = YOXPoint:new(1, 2); p:delete(); p.y = 3", "deleted object"},
+        {"local r = YOXRect:new(1, 2, 3, 4); r:delete(); return r:Width()", "deleted object"},
+        {"local p = YOXPoint:new(1, 2); p:delete(); return YOXPoint:new_local() + p",
+         "error in function '.add'"},
+        {"local p = YOXPoint:new(1, 2); p:delete(); return YOXPoint:new_local() * p",
+         "error in function '.mul'"},
+        {"local p = YOXPoint:new(1, 2); p:delete(); "
+         "return YOXRect:new_local():IsIncludePoint(p)",
+         "error in function 'IsIncludePoint'"},
+        {"local p = YOXPoint:new(1, 2); p:delete(); return YOXPoint.delete(p)",
+         "error in function 'delete'"},
+    };
+    for (const Case& c : cases) {
+        const auto run = RunLua(L.get(), c.code);
+        EXPECT_FALSE(run.ok) << c.code;
+        EXPECT_NE(run.error.find(c.message), std::string::npos) << c.code << ": " << run.error;
+    }
+    // A collected object deleted by the script is freed once: the collector skips it.
+    const auto local = RunLua(L.get(), R"lua(
+        for i = 1, 50 do
+            local p = YOXPoint:new_local(i, i)
+            p:delete()
+            local r = YOXRect:new_local(i, i, i, i)
+            local c = r:Center()
+            c:delete()
+            r:delete()
+        end
+        collectgarbage("collect")
+        collectgarbage("collect")
+        return tostring(YOXPoint:new_local(1, 1) + YOXPoint:new_local(2, 2) == YOXPoint:new_local(3, 3))
+    )lua");
+    ASSERT_TRUE(local.ok) << local.error;
+    EXPECT_EQ(local.value, "true");
+    // Objects made after a delete, likely at the same address, are new objects.
+    const auto reuse = RunLua(L.get(), R"lua(
+        local old = YOXPoint:new(1, 2)
+        old:delete()
+        local fresh = {}
+        for i = 1, 20 do fresh[i] = YOXPoint:new(i, -i) end
+        local ok = true
+        for i = 1, 20 do
+            ok = ok and fresh[i].x == i and fresh[i].y == -i
+            fresh[i]:delete()
+        end
+        return tostring(ok) .. " " .. tostring(old)
+    )lua");
+    ASSERT_TRUE(reuse.ok) << reuse.error;
+    EXPECT_EQ(reuse.value, "true deleted object");
+}
+
 // Collected values are freed by the collector: once warm, further rounds of thousands
 // of temporary objects need no more memory (LeakSanitizer checks that the C++ objects
 // themselves are deleted).
