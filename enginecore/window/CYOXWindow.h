@@ -105,7 +105,8 @@ public:
     // ---- Tree (CYOXWindowTree.cpp).
     // Appends child (prepends with last = false). A child that still has a parent is
     // first detached from it with DeleteChild(child, false). Refuses null, this window,
-    // an ancestor of this window and deleted windows.
+    // an ancestor of this window and deleted windows. True when child is this window's
+    // child afterwards (a load handler may have taken it away again).
     bool AddChild(CYOXWindow* child, bool last = true);
     // Unlinks a child of this window and deletes it when free is set.
     bool DeleteChild(CYOXWindow* child, bool free = true);

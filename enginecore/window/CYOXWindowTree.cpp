@@ -75,7 +75,9 @@ bool CYOXWindow::AddChild(CYOXWindow* child, bool last) {
     }
     LinkChild(child, last);
     child->OnLoad();
-    if (child->m_pParent == this) child->SetDirty();
+    // A load handler may have deleted or moved either of us.
+    if (child->m_pParent != this) return false;
+    child->SetDirty();
     {
         CYOXMessage msg;
         WriteWindowPtr(msg, child);

@@ -36,8 +36,7 @@ RecordingRender* AddRecorder(CYOXWindow* w, const std::string& label, EventLog* 
                              int* destroyed) {
     auto r = std::make_unique<RecordingRender>(label, log, destroyed);
     RecordingRender* raw = r.get();
-    w->AddRender(std::move(r));
-    return raw;
+    return w->AddRender(std::move(r)) ? raw : nullptr;
 }
 
 CYOXWindow::MessageHook RecordingHook(EventLog* log) {

@@ -58,7 +58,8 @@ private:
     std::string m_id = "Recording";
 };
 
-// Makes a recorder, adds it to w and returns a pointer to it (owned by w).
+// Makes a recorder, adds it to w and returns a pointer to it (owned by w); null when w
+// refused it (deleted).
 RecordingRender* AddRecorder(CYOXWindow* w, const std::string& label, EventLog* log,
                              int* destroyed = nullptr);
 
@@ -81,6 +82,7 @@ protected:
     CYOXContext* ctx = nullptr;
     EventLog log;
     std::vector<YOXRect> invalidated;
+    int destroyed = 0;  // destruction counter for recorders (outlives the context)
 
 private:
     CYOXContext* m_pPrevious = nullptr;
