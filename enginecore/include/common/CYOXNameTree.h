@@ -15,12 +15,18 @@ class CYOXNameTree {
 public:
     static constexpr int kBuckets = 8;
 
-    // Bucket of a name: FNV-1a over its bytes, reduced to 3 bits.
+    // Bucket of a name: a mix of its length and three of its bytes, reduced to 3 bits.
+    // Message names share their first bytes ("On..."), so the mix looks at the end. It is
+    // computed for every delivery, so it stays this cheap.
     static int BucketOf(std::string_view name) {
-        uint32_t h = 2166136261u;
-        for (unsigned char c : name)
-            h = (h ^ c) * 16777619u;
-        return static_cast<int>((h ^ (h >> 3) ^ (h >> 6)) & (kBuckets - 1));
+        const size_t n = name.size();
+        if (n == 0) return 0;
+        const auto at = [&](size_t i) {
+            return static_cast<uint32_t>(static_cast<unsigned char>(name[i]));
+        };
+        const uint32_t h =
+            static_cast<uint32_t>(n) * 5u + at(n - 1) * 3u + at(n / 2) + at(n / 3) * 7u;
+        return static_cast<int>((h ^ (h >> 3)) & (kBuckets - 1));
     }
 
     V* Find(std::string_view name) {
