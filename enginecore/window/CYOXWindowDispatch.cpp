@@ -1,8 +1,10 @@
 // CYOXWindow: message delivery, bookings, broadcasts and subtree messages.
 #include <optional>
+#include <string>
 
 #include "common/CYOXContext.h"
 #include "common/CYOXMessage.h"
+#include "common/YOXDebug.h"
 #include "render/IRender.h"
 #include "window/CYOXBookingTable.h"
 #include "window/CYOXWindow.h"
@@ -10,9 +12,35 @@
 #include "window/YOXMessageNames.h"
 #include "window/YOXWindowWalk.h"
 
+namespace {
+
+// Deliveries nest when handlers send messages; a window booked on itself under the same
+// name, or two windows booked on each other, would otherwise recurse without end.
+constexpr int kMaxDispatchDepth = 256;
+
+class DepthScope {
+public:
+    explicit DepthScope(int& depth) : m_depth(depth) { ++m_depth; }
+    ~DepthScope() { --m_depth; }
+    DepthScope(const DepthScope&) = delete;
+    DepthScope& operator=(const DepthScope&) = delete;
+
+private:
+    int& m_depth;
+};
+
+}  // namespace
+
 int CYOXWindow::ProcMessage(const char* name, CYOXMessage& msg, CYOXWindow* sender,
                             bool unconditional) {
     if (!name || !IsAlive()) return 0;
+    int& depth = m_pContext->DispatchDepth();
+    if (depth >= kMaxDispatchDepth) {
+        yox::DebugOutput(std::string("ProcMessage: deliveries nested too deep, \"") + name +
+                         "\" dropped\n");
+        return 0;
+    }
+    DepthScope depthScope(depth);
     BusyScope busy(*this);
     // Recipients may delete the sender; it stays in memory until we are done.
     std::optional<BusyScope> senderBusy;

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "common/CYOXMessage.h"
+#include "common/YOXDebug.h"
 #include "services/CYOXSystemBridge.h"
 #include "window/CYOXWindowMgr.h"
 #include "window/CYOXWindowPool.h"
@@ -406,6 +407,37 @@ TEST_F(SafetyTest, RandomDeletionsDuringDelivery) {
     EXPECT_EQ(destroyed + live, created);
     EXPECT_GT(destroyed, created / 4) << "the handlers really deleted windows";
     EXPECT_GT(live, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SafetyTest, BookingLoopsEndAtTheNestingLimit) {
+    CYOXWindow* a = NewWindow("a");
+    CYOXWindow* b = NewWindow("b");
+    root->AddChild(a);
+    root->AddChild(b);
+    RecordingRender* ra = AddRecorder(a, "a", nullptr);
+    a->BookMsg("OnPing", "OnPing", a);  // a listens to itself under the same name
+    b->BookMsg("OnPong", "OnPong", a);  // and a and b listen to each other
+    a->BookMsg("OnPong", "OnPong", b);
+    std::string debug;
+    yox::DebugSink previous =
+        yox::SetDebugSink([&debug](std::string_view text) { debug.append(text); });
+    Send(a, "OnPing");
+    Send(a, "OnPong");
+    yox::SetDebugSink(previous);
+    EXPECT_EQ(ra->seen.size(), 256u + 128u) << "every level up to the limit delivered once";
+    EXPECT_NE(debug.find("\"OnPing\" dropped"), std::string::npos);
+    EXPECT_NE(debug.find("\"OnPong\" dropped"), std::string::npos);
+    // Delivery works normally afterwards.
+    ra->seen.clear();
+    CYOXWindow* c = NewWindow("c");
+    root->AddChild(c);
+    RecordingRender* rc = AddRecorder(c, "c", nullptr);
+    Send(c, "OnPing");
+    EXPECT_EQ(rc->seen.size(), 1u);
 }
 
 }  // namespace

@@ -71,6 +71,8 @@ public:
     // Scratch stack of window handles used by tree walks (each walk pushes a level and
     // truncates back to where it started, so walks nest).
     std::vector<uint32_t>& GetWalkStack() { return m_walkStack; }
+    // Nesting depth of message delivery (a handler sending another message).
+    int& DispatchDepth() { return m_nDispatchDepth; }
 
 private:
     CYOXContext();
@@ -89,6 +91,7 @@ private:
     std::unique_ptr<CYOXWindowMgr> m_pWindowMgr;
     InvalidateFn m_invalidate;
     std::vector<uint32_t> m_walkStack;
+    int m_nDispatchDepth = 0;
 };
 
 // Makes a context current for the lifetime of the scope and restores the previous one.
