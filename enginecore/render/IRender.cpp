@@ -1,10 +1,16 @@
 #include "render/IRender.h"
 
 #include "common/CYOXMessage.h"
+#include "services/YOXCoreCfg.h"
 #include "window/CYOXWindow.h"
 
 IRender::IRender() = default;
 IRender::~IRender() = default;
+
+YOXCoreCfg* IRender::GetCfg() {
+    if (!m_pCfg) m_pCfg = std::make_unique<YOXCoreCfg>();
+    return m_pCfg.get();
+}
 
 bool IRender::RegisterHandler(const char* name, Handler handler) {
     if (!name || !handler) return false;

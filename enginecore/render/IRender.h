@@ -7,6 +7,7 @@
 // the editor and the attribute system use).
 
 #include <cstdint>
+#include <memory>
 
 #include "common/CYOXNameTree.h"
 #include "common/CYOXString.h"
@@ -18,6 +19,7 @@ class CIEditHook;
 class CYOXDC;
 class CYOXMessage;
 class CYOXWindow;
+class YOXCoreCfg;
 
 class IRender {
 public:
@@ -66,6 +68,9 @@ public:
     void SetOwner(CYOXWindow* window) { m_pOwner = window; }
     const CYOXString& GetName() const { return m_strName; }
     void SetName(const CYOXString& name) { m_strName = name; }
+    // Private configuration store, created on first use, never stored, freed with the
+    // object.
+    YOXCoreCfg* GetCfg();
 
     // Whether the object takes part in drawing and messages for the window's state.
     bool IsActiveInState(int state) const { return State == -1 || State == state; }
@@ -95,4 +100,5 @@ private:
     CYOXString m_strName;
     Handler m_pMessageHook = nullptr;
     CYOXNameTree<Handler> m_handlers;
+    std::unique_ptr<YOXCoreCfg> m_pCfg;
 };
