@@ -132,6 +132,7 @@ TEST_F(TreeTest, NewAndRecycledWindowsStartFromTheCreationState) {
     YOXCoreCfg* cfg = w->GetCfg();
     EXPECT_EQ(cfg, w->GetCfg()) << "created once";
     cfg->SetInt("n", nullptr, 9);
+    ASSERT_EQ(cfg->GetInt("n", nullptr, nullptr, -5), 9);
     other->BookMsg("OnX", "OnY", w);
     AddRecorder(w, "r", &log);
     other->AddChild(w);
