@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -46,41 +47,45 @@ void CYOXAtomicFile::Discard() {
     }
 }
 
+namespace {
+
+constexpr size_t kBlock = 1 << 20;
+
+}  // namespace
+
 bool CYOXAtomicFile::Write(const void* data, size_t count) {
     if (m_fd < 0) return false;
     const auto* p = static_cast<const uint8_t*>(data);
     while (count > 0) {
-        ssize_t done = ::write(m_fd, p, count);
-        if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) {
-            Fail("cannot write");
-            return false;
-        }
-        p += done;
-        count -= static_cast<size_t>(done);
+        if (m_buffer.capacity() < kBlock) m_buffer.reserve(kBlock);
+        size_t take = std::min(count, kBlock - m_buffer.size());
+        m_buffer.insert(m_buffer.end(), p, p + take);
+        p += take;
+        count -= take;
+        if (m_buffer.size() == kBlock && !Flush()) return false;
     }
     return true;
 }
 
-bool CYOXAtomicFile::WriteAt(size_t offset, const void* data, size_t count) {
-    if (m_fd < 0) return false;
-    const auto* p = static_cast<const uint8_t*>(data);
-    while (count > 0) {
-        ssize_t done = ::pwrite(m_fd, p, count, static_cast<off_t>(offset));
+bool CYOXAtomicFile::Flush() {
+    const uint8_t* p = m_buffer.data();
+    size_t left = m_buffer.size();
+    while (left > 0) {
+        ssize_t done = ::write(m_fd, p, left);
         if (done < 0 && errno == EINTR) continue;
         if (done <= 0) {
             Fail("cannot write");
             return false;
         }
         p += done;
-        offset += static_cast<size_t>(done);
-        count -= static_cast<size_t>(done);
+        left -= static_cast<size_t>(done);
     }
+    m_buffer.clear();
     return true;
 }
 
 bool CYOXAtomicFile::Commit() {
-    if (m_fd < 0) return false;
+    if (m_fd < 0 || !Flush()) return false;
     if (::fsync(m_fd) != 0) {
         Fail("cannot flush");
         return false;

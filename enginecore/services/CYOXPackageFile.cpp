@@ -1,5 +1,7 @@
 #include "services/CYOXPackageFile.h"
 
+#include <algorithm>
+
 #include "services/CYOXPackageStream.h"
 #include "services/YOXPackageFormat.h"
 
@@ -14,10 +16,19 @@ int CYOXPackageFile::Read(void* buffer, int count) {
     if (count <= 0 || !buffer || !m_stream || m_nPos < 0 || m_nPos >= m_nSize) return 0;
     int64_t wanted = count;
     if (wanted > m_nSize - m_nPos) wanted = m_nSize - m_nPos;
-    int64_t got = m_stream->ReadAt(m_nOffset + m_nPos, buffer, wanted);
-    yox::ScrambleBytes(static_cast<uint8_t*>(buffer), static_cast<size_t>(got), m_nKey);
-    m_nPos += got;
-    return static_cast<int>(got);
+    // Large reads go in pieces that are still in the cache when they are unscrambled.
+    constexpr int64_t kPiece = 256 * 1024;
+    auto* out = static_cast<uint8_t*>(buffer);
+    int64_t done = 0;
+    while (done < wanted) {
+        int64_t piece = std::min(kPiece, wanted - done);
+        int64_t got = m_stream->ReadAt(m_nOffset + m_nPos + done, out + done, piece);
+        yox::ScrambleBytes(out + done, static_cast<size_t>(got), m_nKey);
+        done += got;
+        if (got < piece) break;
+    }
+    m_nPos += done;
+    return static_cast<int>(done);
 }
 
 int CYOXPackageFile::Write(const void* buffer, int count) {

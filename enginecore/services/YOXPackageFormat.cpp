@@ -42,18 +42,28 @@ void AppendDirRecord(std::vector<uint8_t>& out, std::string_view name, uint32_t 
     AppendU32(out, size);
 }
 
-void ScrambleBytes(uint8_t* data, size_t count, uint8_t key) {
+// Unaligned, aliasing vector of 32 bytes (GCC/Clang vector extension); without AVX2
+// the compiler splits it into two 16-byte halves.
+using ScrambleVec = uint8_t __attribute__((vector_size(32), aligned(1), may_alias));
+
+__attribute__((target_clones("avx2", "default"))) void ScrambleBytes(uint8_t* data, size_t count,
+                                                                     uint8_t key) {
     if (key == 0) return;
-    const uint64_t wide = 0x0101010101010101ull * key;
-    size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, data + i, 8);
-        word ^= wide;
-        std::memcpy(data + i, &word, 8);
+    ScrambleVec wide;
+    for (int i = 0; i < 32; ++i) {
+        wide[i] = key;
     }
-    for (; i < count; ++i)
+    size_t i = 0;
+    for (; i + 128 <= count; i += 128) {
+        auto* v = reinterpret_cast<ScrambleVec*>(data + i);
+        v[0] ^= wide;
+        v[1] ^= wide;
+        v[2] ^= wide;
+        v[3] ^= wide;
+    }
+    for (; i < count; ++i) {
         data[i] ^= key;
+    }
 }
 
 }  // namespace yox

@@ -96,7 +96,7 @@ TEST(PackageBuild, CounterIsTheOpenedCounterPlusOne) {
 TEST(PackageBuild, LargeBinaryRoundTrip) {
     fstest::TempDir dir;
     std::mt19937 random(7);
-    std::string big(200000, '\0');
+    std::string big(2500007, '\0');  // several write blocks and read pieces
     for (char& c : big)
         c = static_cast<char>(random());
     fstest::WriteFile(dir / "big.bin", big);

@@ -1,0 +1,167 @@
+// Packages: opening a large directory, looking names up in it, and reading a large
+// entry compared with reading the same bytes from a plain file.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "services/CDiskFile.h"
+#include "services/CYOXPackage.h"
+#include "services/CYOXPackageFile.h"
+#include "services/YOXFileCopy.h"
+#include "services/YOXPackageFormat.h"
+
+namespace {
+
+constexpr int64_t kLargeSize = 32 << 20;
+constexpr int kChunk = 64 << 10;
+
+std::string BenchDir() {
+    static const std::string dir = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "yoxbench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        std::atexit([] { std::filesystem::remove_all(BenchDir()); });
+        return pattern + "/";
+    }();
+    return dir;
+}
+
+// Absolute package paths are traced as debug text; keep the output clean.
+void Quiet(std::string_view) {}
+
+// The machine may be shared: the fastest repetition is the fairest comparison.
+double Fastest(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
+
+std::string EntryName(int i) {
+    return "folder" + std::to_string(i % 50) + "/file" + std::to_string(i) + ".png";
+}
+
+void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) std::abort();
+    std::fclose(f);
+}
+
+// A package of count entries of 32 bytes each, laid out by the format.
+const std::string& ManyEntries(int count) {
+    static std::map<int, std::string> paths;
+    auto it = paths.find(count);
+    if (it != paths.end()) return it->second;
+    std::vector<uint8_t> data(static_cast<size_t>(count) * 32, 0x5A);
+    yox::YOXPackageHeader header;
+    header.buildCounter = 1;
+    header.dirOffset = static_cast<uint32_t>(16 + data.size());
+    header.entryCount = static_cast<uint32_t>(count);
+    std::vector<uint8_t> bytes = yox::EncodePackageHeader(header);
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    for (int i = 0; i < count; ++i) {
+        yox::AppendDirRecord(bytes, EntryName(i), static_cast<uint32_t>(16 + i * 32), 32);
+    }
+    std::string path = BenchDir() + "many" + std::to_string(count) + ".YOX";
+    WriteAll(path, bytes);
+    return paths[count] = path;
+}
+
+// One package holding a large entry, and the same bytes as a plain file. Both files
+// are written by the engine in the same way (the page cache keeps files written in
+// different patterns in differently sized blocks, which alone changes read speed).
+void MakeLarge() {
+    static bool done = false;
+    if (done) return;
+    std::vector<uint8_t> content(kLargeSize);
+    std::mt19937 random(1);
+    for (auto& b : content)
+        b = static_cast<uint8_t>(random());
+    WriteAll(BenchDir() + "large.src", content);
+    CYOXPackage builder;
+    builder.SetTrace(Quiet);
+    builder.AddEntry("large.bin", BenchDir() + "large.src");
+    if (!builder.BuildPackage(BenchDir() + "large.YOX")) std::abort();
+    CYOXPackage reader;
+    reader.SetTrace(Quiet);
+    if (!reader.OpenPackage(BenchDir() + "large.YOX")) std::abort();
+    auto entry = reader.OpenEntry("large.bin");
+    if (!entry || !yox::CopyFileTo(*entry, BenchDir() + "large.bin")) std::abort();
+    done = true;
+}
+
+void BM_OpenPackage(benchmark::State& state) {
+    const std::string& path = ManyEntries(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        CYOXPackage package;
+        package.SetTrace(Quiet);
+        if (!package.OpenPackage(path)) state.SkipWithError("open failed");
+        benchmark::DoNotOptimize(package.GetEntries().data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_OpenPackage)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_LookupName(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    CYOXPackage package;
+    package.SetTrace(Quiet);
+    if (!package.OpenPackage(ManyEntries(count))) state.SkipWithError("open failed");
+    package.HasEntry("warm-up");
+    std::vector<std::string> names;
+    std::mt19937 random(2);
+    for (int i = 0; i < 1024; ++i) {
+        int n = static_cast<int>(random() % static_cast<unsigned>(count));
+        names.push_back(i % 2 ? "file" + std::to_string(n) + ".png" : EntryName(n));
+    }
+    size_t i = 0;
+    for (auto _ : state) {
+        auto file = package.OpenEntry(names[i++ & 1023]);
+        if (!file) state.SkipWithError("lookup failed");
+        benchmark::DoNotOptimize(file.get());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LookupName)->Arg(1000)->Arg(10000)->Arg(100000);
+
+void ReadAll(benchmark::State& state, IFile& file, std::vector<char>& buffer) {
+    file.SetPos(0);
+    int64_t total = 0;
+    while (true) {
+        int got = file.Read(buffer.data(), kChunk);
+        if (got <= 0) break;
+        total += got;
+    }
+    if (total != kLargeSize) state.SkipWithError("short read");
+    benchmark::DoNotOptimize(buffer.data());
+}
+
+void BM_ReadPackageEntry(benchmark::State& state) {
+    MakeLarge();
+    CYOXPackage package;
+    package.SetTrace(Quiet);
+    if (!package.OpenPackage(BenchDir() + "large.YOX")) state.SkipWithError("open failed");
+    std::vector<char> buffer(kChunk);
+    for (auto _ : state) {
+        auto file = package.OpenEntry("large.bin");
+        ReadAll(state, *file, buffer);
+    }
+    state.SetBytesProcessed(state.iterations() * kLargeSize);
+}
+BENCHMARK(BM_ReadPackageEntry)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+
+void BM_ReadPlainFile(benchmark::State& state) {
+    MakeLarge();
+    std::vector<char> buffer(kChunk);
+    for (auto _ : state) {
+        auto file = CDiskFile::Open(BenchDir() + "large.bin", "rb");
+        ReadAll(state, *file, buffer);
+    }
+    state.SetBytesProcessed(state.iterations() * kLargeSize);
+}
+BENCHMARK(BM_ReadPlainFile)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+
+}  // namespace
