@@ -11,18 +11,51 @@ namespace {
 
 constexpr int kValues = 4096;
 
-void BM_MemcpyInt32(benchmark::State& state) {
+// Baselines: one bulk memcpy of all values, and one 4-byte memcpy per value into a
+// byte buffer (what a hand-written serializer does). The archive's int32 store is
+// measured against the second.
+void BM_MemcpyBulk(benchmark::State& state) {
     std::vector<int32_t> src(kValues, 7);
     std::vector<uint8_t> dst(kValues * 4);
     for (auto _ : state) {
-        for (int i = 0; i < kValues; ++i)
-            std::memcpy(dst.data() + i * 4, &src[i], 4);
+        std::memcpy(dst.data(), src.data(), dst.size());
         benchmark::DoNotOptimize(dst.data());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * kValues * 4);
 }
-BENCHMARK(BM_MemcpyInt32);
+BENCHMARK(BM_MemcpyBulk);
+
+void BM_MemcpyPerValue(benchmark::State& state) {
+    std::vector<uint8_t> dst(kValues * 4);
+    for (auto _ : state) {
+        uint8_t* out = dst.data();
+        for (int32_t i = 0; i < kValues; ++i) {
+            std::memcpy(out, &i, 4);
+            out += 4;
+            benchmark::ClobberMemory();  // one store per value, as a serializer does
+        }
+        benchmark::DoNotOptimize(dst.data());
+    }
+    state.SetBytesProcessed(state.iterations() * kValues * 4);
+}
+BENCHMARK(BM_MemcpyPerValue);
+
+// One call of the C library's memcpy per value (not inlined by the compiler).
+void BM_MemcpyCallPerValue(benchmark::State& state) {
+    void* (*volatile copy)(void*, const void*, size_t) = &std::memcpy;
+    std::vector<uint8_t> dst(kValues * 4);
+    for (auto _ : state) {
+        uint8_t* out = dst.data();
+        for (int32_t i = 0; i < kValues; ++i) {
+            copy(out, &i, 4);
+            out += 4;
+        }
+        benchmark::DoNotOptimize(dst.data());
+    }
+    state.SetBytesProcessed(state.iterations() * kValues * 4);
+}
+BENCHMARK(BM_MemcpyCallPerValue);
 
 void BM_StoreInt32(benchmark::State& state) {
     CYOXMessage msg;

@@ -22,8 +22,9 @@ void AnnounceByteOrder() {
 
 }  // namespace
 
-CIArchive::CIArchive(CISerial* stream, int mode) : m_pStream(stream) {
+CIArchive::CIArchive(CISerial* stream, int mode) : m_pStream(nullptr) {
     AnnounceByteOrder();
+    AttachStream(stream);
     ChooseTransfer(mode);
 }
 
@@ -52,7 +53,12 @@ void CIArchive::setIndexPos(int index) {
     m_pStream->Seek(m_aMarks[index]);
 }
 
-bool CIArchive::Transfer(void* buffer, int n) {
+void CIArchive::AttachStream(CISerial* stream) {
+    m_pStream = stream;
+    m_pMemFile = dynamic_cast<CIMemFile*>(stream);
+}
+
+bool CIArchive::TransferStream(void* buffer, int n) {
     if (!m_pStream) return false;
     if (IsLoading()) return m_pStream->Read(buffer, n) == n;
     return m_pStream->Write(buffer, n) == n;
@@ -64,54 +70,16 @@ bool CIArchive::StreamHolds(int64_t n) const {
     return n <= remaining;
 }
 
-namespace {
-
-template <typename T>
-bool TransferScalar(CIArchive& ar, T& value) {
-    if (ar.IsStoring()) return ar.Transfer(&value, sizeof(T));
-    T loaded;
-    if (!ar.Transfer(&loaded, sizeof(T))) return false;
-    value = loaded;
-    return true;
-}
-
-}  // namespace
-
-bool CIArchive::SerialInt(int32_t& value) {
-    return TransferScalar(*this, value);
-}
-bool CIArchive::SerialUInt32(uint32_t& value) {
-    return TransferScalar(*this, value);
-}
-bool CIArchive::SerialSInt16(int16_t& value) {
-    return TransferScalar(*this, value);
-}
-bool CIArchive::SerialUInt16(uint16_t& value) {
-    return TransferScalar(*this, value);
-}
-bool CIArchive::SerialSInt8(int8_t& value) {
-    return TransferScalar(*this, value);
-}
-bool CIArchive::SerialUInt8(uint8_t& value) {
-    return TransferScalar(*this, value);
-}
-bool CIArchive::SerialFloat(float& value) {
-    return TransferScalar(*this, value);
-}
-bool CIArchive::SerialInt64(int64_t& value) {
-    return TransferScalar(*this, value);
-}
-
 bool CIArchive::SerialBool(bool& value) {
     int32_t stored = value ? 1 : 0;
-    if (!TransferScalar(*this, stored)) return false;
+    if (!TransferScalar(stored)) return false;
     if (IsLoading()) value = stored == 1;
     return true;
 }
 
 bool CIArchive::SerialUIBoolean(int32_t& value) {
     int32_t stored = value;
-    if (!TransferScalar(*this, stored)) return false;
+    if (!TransferScalar(stored)) return false;
     if (IsLoading()) value = stored == 1 ? 1 : 0;
     return true;
 }

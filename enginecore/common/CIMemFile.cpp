@@ -28,6 +28,7 @@ bool CIMemFile::Grow(int64_t needed) {
     auto block = std::make_unique<uint8_t[]>(static_cast<size_t>(capacity) + 1);  // zeroed
     std::memcpy(block.get(), GetBuffer(), static_cast<size_t>(m_nSize) + 1);
     m_pHeap = std::move(block);
+    m_pData = m_pHeap.get();
     m_nCapacity = static_cast<int>(capacity);
     return true;
 }

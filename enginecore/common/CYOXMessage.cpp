@@ -24,12 +24,11 @@ CYOXMessage& CYOXMessage::operator=(const CYOXMessage& other) {
 
 CYOXMessage::~CYOXMessage() = default;
 
-// Rewinds the message's own buffer, attaches it and sets the mode. A rewind starts
-// a new reading or writing pass, so an earlier stream error is forgotten.
+// Rewinds the message's own buffer (always its stream) and sets the mode. A rewind
+// starts a new reading or writing pass, so an earlier stream error is forgotten.
 void CYOXMessage::setMode(int mode) {
     m_buffer.Seek(0);
     m_buffer.ClearError();
-    AttachStream(&m_buffer);
     ChooseTransfer(mode);
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "common/CIMemFile.h"
 #include "common/CISerial.h"
 
 class CYOXString;
@@ -66,14 +67,14 @@ public:
 
     // ---- Scalar values. Each returns true when the whole value was transferred;
     // a failed load leaves the variable unchanged.
-    bool SerialInt(int32_t& value);  // "int" and "long"
-    bool SerialUInt32(uint32_t& value);
-    bool SerialSInt16(int16_t& value);
-    bool SerialUInt16(uint16_t& value);
-    bool SerialSInt8(int8_t& value);
-    bool SerialUInt8(uint8_t& value);
-    bool SerialFloat(float& value);
-    bool SerialInt64(int64_t& value);
+    bool SerialInt(int32_t& value) { return TransferScalar(value); }  // "int" and "long"
+    bool SerialUInt32(uint32_t& value) { return TransferScalar(value); }
+    bool SerialSInt16(int16_t& value) { return TransferScalar(value); }
+    bool SerialUInt16(uint16_t& value) { return TransferScalar(value); }
+    bool SerialSInt8(int8_t& value) { return TransferScalar(value); }
+    bool SerialUInt8(uint8_t& value) { return TransferScalar(value); }
+    bool SerialFloat(float& value) { return TransferScalar(value); }
+    bool SerialInt64(int64_t& value) { return TransferScalar(value); }
     // "bool": 4 bytes, 1 or 0; loads true only from exactly 1.
     bool SerialBool(bool& value);
     // "uiboolean": an int32 used as a boolean; loads 1 from exactly 1, else 0.
@@ -115,18 +116,34 @@ public:
     bool SerialMessage(CYOXMessage& message);
 
     // Plain transfer of n bytes in the current mode (no length prefix).
-    bool Transfer(void* buffer, int n);
+    bool Transfer(void* buffer, int n) {
+        if (m_pMemFile)
+            return IsLoading() ? m_pMemFile->ReadFast(buffer, n) : m_pMemFile->WriteFast(buffer, n);
+        return TransferStream(buffer, n);
+    }
 
 protected:
     // Used by CYOXMessage, which attaches its own buffer.
-    void AttachStream(CISerial* stream) { m_pStream = stream; }
+    void AttachStream(CISerial* stream);
     void ChooseTransfer(int mode);
 
 private:
+    // A failed load leaves the variable unchanged.
+    template <typename T>
+    bool TransferScalar(T& value) {
+        if (IsStoring()) return Transfer(&value, sizeof(T));
+        T loaded;
+        if (!Transfer(&loaded, sizeof(T))) return false;
+        value = loaded;
+        return true;
+    }
+    bool TransferStream(void* buffer, int n);
+
     // Whether the stream still holds n bytes after the cursor (load guard).
     bool StreamHolds(int64_t n) const;
 
     CISerial* m_pStream;
+    CIMemFile* m_pMemFile = nullptr;  // m_pStream when it is a memory stream (fast path)
     int m_nMode = SM_WRITE;
     int m_aMarks[kArchiveMarks] = {};
     int m_nMarkCount = 0;
