@@ -22,14 +22,27 @@ namespace {
 constexpr int64_t kLargeSize = 32 << 20;
 constexpr int kChunk = 64 << 10;
 
-std::string BenchDir() {
-    static const std::string dir = [] {
+// A temporary folder for the benchmark's files, removed at exit.
+class BenchFolder {
+public:
+    BenchFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "yoxbench-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
-        std::atexit([] { std::filesystem::remove_all(BenchDir()); });
-        return pattern + "/";
-    }();
-    return dir;
+        m_path = pattern + "/";
+    }
+    ~BenchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+    }
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+const std::string& BenchDir() {
+    static BenchFolder folder;
+    return folder.path();
 }
 
 // Absolute package paths are traced as debug text; keep the output clean.
