@@ -3,7 +3,13 @@
 #include <algorithm>
 
 #include "common/CYOXMessage.h"
+#include "services/CFileSystem.h"
+#include "services/CYOXPackageState.h"
+#include "services/CYOXStartupCfg.h"
+#include "services/CYOXStringTable.h"
 #include "services/CYOXSystemBridge.h"
+#include "services/DebugTrace.h"
+#include "services/YOXCoreCfg.h"
 #include "window/CYOXWindow.h"
 #include "window/CYOXWindowMgr.h"
 #include "window/CYOXWindowPool.h"
@@ -17,7 +23,15 @@ struct Holder {
 };
 
 Holder& GetHolder() {
-    static Holder holder;
+    static Holder holder = [] {
+        // Debug text reads "IsDebuging" from the current context's store, when it has one.
+        // Looking does not create the first context.
+        SetDebugTraceCfgSource([]() -> IYOXCoreCfg* {
+            CYOXContext* c = GetHolder().current;
+            return c ? c->FindCfg() : nullptr;
+        });
+        return Holder{};
+    }();
     return holder;
 }
 
@@ -33,7 +47,9 @@ CYOXContext* CYOXContext::Create() {
     Holder& h = GetHolder();
     h.used = true;
     h.contexts.push_back(std::unique_ptr<CYOXContext>(new CYOXContext()));
-    return h.contexts.back().get();
+    CYOXContext* context = h.contexts.back().get();
+    context->GetFileSystem();
+    return context;
 }
 
 void CYOXContext::Free(CYOXContext* context) {
@@ -95,6 +111,36 @@ CYOXMessage& CYOXContext::GetSecondMessage() {
     return *m_pSecondMessage;
 }
 
+YOXCoreCfg& CYOXContext::GetCfg() {
+    if (!m_pCfg) m_pCfg = YOXCoreCfg::CreateGlobal(&GetFileSystem());
+    return *m_pCfg;
+}
+
+CYOXPackageState& CYOXContext::GetPackageState() {
+    if (!m_pPackageState) m_pPackageState = std::make_unique<CYOXPackageState>();
+    return *m_pPackageState;
+}
+
+CFileSystem& CYOXContext::GetFileSystem() {
+    if (!m_pFileSystem) m_pFileSystem = std::make_unique<CFileSystem>(&GetPackageState());
+    return *m_pFileSystem;
+}
+
+CYOXStartupCfg& CYOXContext::GetStartupCfg() {
+    if (!m_pStartupCfg) m_pStartupCfg = std::make_unique<CYOXStartupCfg>();
+    return *m_pStartupCfg;
+}
+
+CYOXStringTable& CYOXContext::GetStringTable() {
+    if (!m_pStringTable) m_pStringTable = std::make_unique<CYOXStringTable>(&GetFileSystem());
+    return *m_pStringTable;
+}
+
+YOXCoreCfg* YOXGetCfg() {
+    CYOXContext* c = CYOXContext::GetCurrent();
+    return c ? &c->GetCfg() : nullptr;
+}
+
 CYOXWindow* CYOXContext::CreateWindow() {
     return GetWindowPool().Acquire();
 }
@@ -110,8 +156,12 @@ CYOXContext::InvalidateFn CYOXContext::SetInvalidateCallback(InvalidateFn fn) {
 }
 
 void CYOXContext::Shutdown() {
-    // 1. Windows deleted during the last frame.
+    // 1. Windows deleted during the last frame, then the services that hang on the
+    //    context (they may still hold windows by handle, never by pointer).
     FlushDeletedWindows();
+    m_serviceHooks = {};
+    m_pStringTable.reset();
+    m_pStartupCfg.reset();
     // 2. The window manager and its tree, then every window that still lives outside
     //    the tree (created and never attached, or detached and kept).
     if (m_pWindowMgr) m_pWindowMgr->DeleteRoot();
@@ -130,4 +180,9 @@ void CYOXContext::Shutdown() {
     m_pHandles.reset();
     m_pSystemBridge.reset();
     m_invalidate = nullptr;
+    // 4. The file system and the configuration store last: window and render-object
+    //    destructors may still read settings.
+    m_pFileSystem.reset();
+    m_pCfg.reset();
+    m_pPackageState.reset();
 }

@@ -467,6 +467,9 @@ TEST_F(TreeTest, ClearingTextCachesClimbsToTheFirstOwnCache) {
     EXPECT_EQ(dropped, 3) << "c, b and a, which keeps its own cache";
     EXPECT_NE(root->GetCharCache(), nullptr);
     EXPECT_EQ(a->GetCharCache(), nullptr);
+    // The root's cache counts into a local of this test: drop it before the local goes.
+    root->SetCharCache(nullptr);
+    EXPECT_EQ(dropped, 4);
 }
 
 }  // namespace

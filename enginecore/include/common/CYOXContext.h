@@ -9,14 +9,21 @@
 #include <memory>
 #include <vector>
 
+#include "common/CYOXClock.h"
+#include "common/CYOXServiceHooks.h"
 #include "common/YOXHandle.h"
 #include "common/YOXRect.h"
 
+class CFileSystem;
 class CYOXMessage;
+class CYOXPackageState;
+class CYOXStartupCfg;
+class CYOXStringTable;
 class CYOXSystemBridge;
 class CYOXWindow;
 class CYOXWindowMgr;
 class CYOXWindowPool;
+class YOXCoreCfg;
 
 class CYOXContext {
 public:
@@ -74,6 +81,19 @@ public:
     // Nesting depth of message delivery (a handler sending another message).
     int& DispatchDepth() { return m_nDispatchDepth; }
 
+    // ---- Services and clock (each created on first use, the file system at creation).
+    // The global configuration store, with its defaults.
+    YOXCoreCfg& GetCfg();
+    // The store when it exists (never creates it).
+    YOXCoreCfg* FindCfg() const { return m_pCfg.get(); }
+    CFileSystem& GetFileSystem();
+    // The current-package record shared with the file system.
+    CYOXPackageState& GetPackageState();
+    CYOXStartupCfg& GetStartupCfg();
+    CYOXStringTable& GetStringTable();
+    CYOXClock& GetClock() { return m_clock; }
+    CYOXServiceHooks& GetServiceHooks() { return m_serviceHooks; }
+
 private:
     CYOXContext();
     ~CYOXContext();
@@ -83,6 +103,13 @@ private:
 
     // Declaration order is the reverse of destruction order: services that windows call
     // into must outlive the window manager and its tree.
+    std::unique_ptr<CYOXPackageState> m_pPackageState;
+    std::unique_ptr<YOXCoreCfg> m_pCfg;
+    std::unique_ptr<CFileSystem> m_pFileSystem;
+    std::unique_ptr<CYOXStartupCfg> m_pStartupCfg;
+    std::unique_ptr<CYOXStringTable> m_pStringTable;
+    CYOXClock m_clock;
+    CYOXServiceHooks m_serviceHooks;
     std::unique_ptr<CYOXSystemBridge> m_pSystemBridge;
     std::unique_ptr<YOXHandle<CYOXWindow>> m_pHandles;
     std::unique_ptr<CYOXWindowPool> m_pWindowPool;
@@ -93,6 +120,10 @@ private:
     std::vector<uint32_t> m_walkStack;
     int m_nDispatchDepth = 0;
 };
+
+// The global configuration store of the current context (created on first use); null
+// without a current context.
+YOXCoreCfg* YOXGetCfg();
 
 // Makes a context current for the lifetime of the scope and restores the previous one.
 class CYOXContextScope {

@@ -1,0 +1,28 @@
+#pragma once
+// CYOXServiceHooks: where the services of a context (HTTP client, timers, script host,
+// fonts, textures, audio) plug into the tick and into pause and resume. Each service
+// fills its slots when it is created in the context; an empty slot is skipped.
+
+#include <cstdint>
+#include <functional>
+
+struct CYOXServiceHooks {
+    using Step = std::function<void()>;
+
+    // ---- Frame steps, in the order the tick runs them.
+    Step completeHttp;                            // hand one completed request to its handler
+    std::function<void(uint32_t)> advanceTimers;  // elapsed engine milliseconds
+    Step deliverNotifications;                    // queued host notifications to their handlers
+    Step resumeCoroutines;                        // script jobs that have finished
+    Step runPostedCallbacks;
+
+    // ---- Pause and resume.
+    Step pauseHttp, resumeHttp;
+    Step suspendFonts, restoreFonts;
+    Step suspendTextures, restoreTextures;
+    Step pauseAudio, resumeAudio;
+
+    static void Run(const Step& step) {
+        if (step) step();
+    }
+};
