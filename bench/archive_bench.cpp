@@ -61,8 +61,10 @@ void BM_StoreInt32(benchmark::State& state) {
     CYOXMessage msg;
     for (auto _ : state) {
         msg.setMode(SM_WRITE);
-        for (int32_t i = 0; i < kValues; ++i)
-            msg.SerialInt(i);
+        for (int32_t i = 0; i < kValues; ++i) {
+            int32_t v = i;  // a field's value, as objects store them
+            msg.SerialInt(v);
+        }
         benchmark::DoNotOptimize(msg.GetBuffer());
     }
     state.SetBytesProcessed(state.iterations() * kValues * 4);
