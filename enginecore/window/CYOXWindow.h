@@ -317,6 +317,24 @@ public:
     // "OnUpdate" (uint32 elapsed) to the active windows of the subtree.
     void SendUpdate(uint32_t elapsed);
 
+    // ---- Input: hit tests, capture, focus, modal and drag (CYOXWindowInput.cpp).
+    // The window at screen point (x, y) in this subtree: the topmost child that answers,
+    // else this window when includeSelf and the point lies inside (a window without size
+    // takes every point). Hidden and disabled windows answer nothing.
+    CYOXWindow* HitTest(int x, int y, bool includeSelf);
+    // The editor's pick: like HitTest but ignores visibility and disabling; locked
+    // windows answer nothing.
+    CYOXWindow* HitTest0(int x, int y, bool includeSelf);
+    // Gives this window the capture (and the focus when it can focus).
+    void SetCapture();
+    bool IsCapture() const;
+    void SetFocus();
+    bool IsFocus() const;
+    // Makes window the modal window, or clears it for null; works on any window.
+    void SetModal(CYOXWindow* window);
+    // Makes this window the drag source at once.
+    void EnableDrag();
+
     // ---- Stored form.
     // Reads or writes the window through the installed stored form; false without one.
     bool Serial(CIArchive& ar);

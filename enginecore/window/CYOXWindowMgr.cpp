@@ -5,9 +5,15 @@
 
 #include "common/CYOXContext.h"
 #include "common/CYOXMessage.h"
+#include "window/CYOXCharDecoder.h"
 #include "window/CYOXWindow.h"
 
 CYOXWindowMgr::CYOXWindowMgr(CYOXContext& context) : m_context(context) {}
+
+CYOXWindowMgr* CYOXWindowMgr::Instance() {
+    CYOXContext* context = CYOXContext::GetCurrent();
+    return context ? &context->GetWindowMgr() : nullptr;
+}
 
 CYOXWindowMgr::~CYOXWindowMgr() = default;
 
@@ -83,4 +89,50 @@ CYOXWindow* CYOXWindowMgr::GetFocus() const {
 void CYOXWindowMgr::OnWindowDeleted(uint32_t handle) {
     m_input.Forget(handle);
     if (m_hRoot == handle) m_hRoot = 0;
+}
+
+CYOXWindow* CYOXWindowMgr::GetPressed() const {
+    CYOXWindow* w = m_context.FromHandle(m_input.hPressed);
+    return w && !w->IsDeleted() ? w : nullptr;
+}
+
+CYOXWindow* CYOXWindowMgr::GetDrag() const {
+    CYOXWindow* w = m_context.FromHandle(m_input.hDrag);
+    return w && !w->IsDeleted() ? w : nullptr;
+}
+
+void CYOXWindowMgr::SetDrag(CYOXWindow* window) {
+    m_input.hDrag = window && !window->IsDeleted() ? window->GetWindowHandle() : 0;
+}
+
+CYOXWindow* CYOXWindowMgr::GetWindowUnderPointer(int x, int y) {
+    CYOXWindow* modal = GetModal();
+    if (modal && !modal->IsDeleted() && modal->IsVisible()) return modal->HitTest(x, y, true);
+    m_input.hModal = 0;
+    CYOXWindow* root = GetRoot();
+    return root ? root->HitTest(x, y, true) : nullptr;
+}
+
+CYOXWindow* CYOXWindowMgr::SetCursor(CYOXWindow* window) {
+    CYOXWindow* previous = GetCursor();
+    m_hCursor = window && !window->IsDeleted() ? window->GetWindowHandle() : 0;
+    return previous;
+}
+
+CYOXWindow* CYOXWindowMgr::GetCursor() const {
+    CYOXWindow* w = m_context.FromHandle(m_hCursor);
+    return w && !w->IsDeleted() ? w : nullptr;
+}
+
+const char* CYOXWindowMgr::GetKeyValue(std::string_view key) const {
+    auto it = m_keyValues.find(key);
+    return it == m_keyValues.end() ? "" : it->second.c_str();
+}
+
+void CYOXWindowMgr::SetKeyValue(std::string_view key, std::string_view text) {
+    auto it = m_keyValues.find(key);
+    if (it == m_keyValues.end())
+        m_keyValues.emplace(std::string(key), std::string(text));
+    else
+        it->second.assign(text);
 }

@@ -11,6 +11,7 @@
 
 #include "common/CYOXClock.h"
 #include "common/CYOXServiceHooks.h"
+#include "common/YOXDCRegistry.h"
 #include "common/YOXHandle.h"
 #include "common/YOXRect.h"
 
@@ -71,8 +72,12 @@ public:
     // context installs the receiver. Returns the previous receiver.
     using InvalidateFn = std::function<void(const YOXRect& rect)>;
     InvalidateFn SetInvalidateCallback(InvalidateFn fn);
+    // Without a receiver the rectangle goes to the current drawing context.
     void Invalidate(const YOXRect& rect) {
-        if (m_invalidate) m_invalidate(rect);
+        if (m_invalidate)
+            m_invalidate(rect);
+        else
+            YOXInvalidateDC(rect);
     }
 
     // Scratch stack of window handles used by tree walks (each walk pushes a level and
