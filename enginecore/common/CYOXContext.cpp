@@ -87,6 +87,13 @@ CYOXContext* CYOXContext::GetCurrent() {
     return h.current;
 }
 
+bool CYOXContext::IsAlive(const CYOXContext* context) {
+    if (!context) return false;
+    for (const auto& c : GetHolder().contexts)
+        if (c.get() == context) return true;
+    return false;
+}
+
 CYOXWindowPool& CYOXContext::GetWindowPool() {
     if (!m_pWindowPool) m_pWindowPool = std::make_unique<CYOXWindowPool>(*this);
     return *m_pWindowPool;

@@ -38,6 +38,8 @@ public:
     static CYOXContext* SetCurrent(CYOXContext* context);
     // The current context; the first use of the holder creates the first context.
     static CYOXContext* GetCurrent();
+    // Whether context is one of the holder's living contexts.
+    static bool IsAlive(const CYOXContext* context);
 
     CYOXContext(const CYOXContext&) = delete;
     CYOXContext& operator=(const CYOXContext&) = delete;

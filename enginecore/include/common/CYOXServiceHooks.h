@@ -1,7 +1,8 @@
 #pragma once
 // CYOXServiceHooks: where the services of a context (HTTP client, timers, script host,
-// fonts, textures, audio) plug into the tick and into pause and resume. Each service
-// fills its slots when it is created in the context; an empty slot is skipped.
+// fonts, textures, audio, window dictionaries) plug into the tick, pause and resume, the
+// language switch and automatic scaling. Each service fills its slots when it is created
+// in the context; an empty slot is skipped.
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +22,10 @@ struct CYOXServiceHooks {
     Step suspendFonts, restoreFonts;
     Step suspendTextures, restoreTextures;
     Step pauseAudio, resumeAudio;
+
+    // ---- Language and scaling.
+    Step languageToTemplates;            // "OnLanguage" to the window dictionaries
+    std::function<void(int)> autoScale;  // font and dictionary scale by a factor
 
     static void Run(const Step& step) {
         if (step) step();

@@ -22,3 +22,7 @@ CYOXDC* YOXGetCurrentDC();
 void YOXPresentDC();
 // Invalidates rect on the current drawing context, if any.
 void YOXInvalidateDC(const YOXRect& rect);
+
+// Registers the engine's drawing-context classes ("OpenGLESDC", "Win32DC") that are built
+// (YOXDCClasses.cpp). Start-up calls it.
+void YOXRegisterEngineDCs();
