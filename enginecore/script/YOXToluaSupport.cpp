@@ -47,19 +47,35 @@ void RegisterToluaSupport(lua_State* L) {
 
 }  // namespace yox
 
+bool yox::IsDeletedObject(lua_State* L, int index) {
+    if (lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index)) return false;
+    lua_pushlightuserdata(L, &g_deletedKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    const bool deleted = lua_rawequal(L, -1, -2);
+    lua_pop(L, 2);
+    return deleted;
+}
+
 void YOXToluaForget(lua_State* L, const void* object) {
+    yox::ToluaForgetAt(L, 1, object);
+}
+
+void yox::ToluaForgetAt(lua_State* L, int index, const void* object) {
     const int top = lua_gettop(L);
+    if (index < 0 && index > LUA_REGISTRYINDEX) index = top + index + 1;
     // The collector must not free it again.
     lua_pushliteral(L, "tolua_gc");
     lua_rawget(L, LUA_REGISTRYINDEX);
     if (lua_istable(L, -1)) RemoveKey(L, lua_gettop(L), object);
     lua_settop(L, top);
 
-    if (top < 1 || lua_type(L, 1) != LUA_TUSERDATA || lua_objlen(L, 1) < sizeof(void*)) return;
-    void** box = static_cast<void**>(lua_touserdata(L, 1));
+    if (index < 1 || index > top || lua_type(L, index) != LUA_TUSERDATA ||
+        lua_objlen(L, index) < sizeof(void*))
+        return;
+    void** box = static_cast<void**>(lua_touserdata(L, index));
     if (*box != object) return;
     // A later object at the same address must get a userdata of its own.
-    if (lua_getmetatable(L, 1)) {
+    if (lua_getmetatable(L, index)) {
         lua_pushliteral(L, "tolua_ubox");
         lua_rawget(L, -2);
         if (!lua_istable(L, -1)) {
@@ -70,7 +86,7 @@ void YOXToluaForget(lua_State* L, const void* object) {
         if (lua_istable(L, -1)) {
             lua_pushlightuserdata(L, const_cast<void*>(object));
             lua_rawget(L, -2);
-            const bool mine = lua_rawequal(L, -1, 1);
+            const bool mine = lua_rawequal(L, -1, index);
             lua_pop(L, 1);
             if (mine) RemoveKey(L, lua_gettop(L), object);
         }
@@ -81,7 +97,7 @@ void YOXToluaForget(lua_State* L, const void* object) {
     lua_pushlightuserdata(L, &g_deletedKey);
     lua_rawget(L, LUA_REGISTRYINDEX);
     if (lua_istable(L, -1))
-        lua_setmetatable(L, 1);
+        lua_setmetatable(L, index);
     else
         lua_pop(L, 1);
 }

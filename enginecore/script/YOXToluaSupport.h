@@ -9,4 +9,11 @@ namespace yox {
 // deletes an object; without it deleted userdata are only emptied.
 void RegisterToluaSupport(lua_State* L);
 
+// YOXToluaForget for the userdata at index (any stack position): no pending collection,
+// and when that userdata holds object it is emptied and marked deleted.
+void ToluaForgetAt(lua_State* L, int index, const void* object);
+
+// True when the value at index is user data whose object was deleted or forgotten.
+bool IsDeletedObject(lua_State* L, int index);
+
 }  // namespace yox

@@ -1,5 +1,10 @@
 #include "services/CYOXSystemBridge.h"
 
+#include <optional>
+#include <utility>
+
+#include "common/CYOXContext.h"
+
 // Hooks are copied before the call so a hook may replace itself while it runs.
 
 void CYOXSystemBridge::CallAddChild(CYOXWindow* parent, CYOXWindow* child) {
@@ -21,9 +26,28 @@ CYOXSystemBridge::NotifyHook CYOXSystemBridge::SetNotifyHook(int kind, NotifyHoo
     return previous;
 }
 
-void CYOXSystemBridge::Notify(std::string_view name, std::string_view data, int kind) {
+void CYOXSystemBridge::Notify(std::string_view name, std::string_view data, int kind,
+                              const CYOXNotifyCallback* callback) {
+    std::optional<CYOXContextScope> scope;
+    if (callback && callback->context) scope.emplace(callback->context);
     const NotifyHook& slot = m_aNotifyHooks[kind == 0 ? 0 : 1];
-    if (!slot) return;
-    NotifyHook hook = slot;
-    hook(name, data);
+    if (slot) {
+        NotifyHook hook = slot;
+        hook(name, data);
+    }
+    if (callback && callback->function) callback->function(name, data);
+}
+
+void CYOXSystemBridge::PostNotify(std::string_view name, std::string_view data, int kind,
+                                  CYOXNotifyCallback callback) {
+    m_notifyQueue.Push(
+        CYOXNotifyEntry{std::string(name), std::string(data), kind, std::move(callback)});
+}
+
+void CYOXSystemBridge::DrainNotifications() {
+    CYOXNotifyEntry entry;
+    while (m_notifyQueue.Pop(entry)) {
+        Notify(entry.name, entry.data, entry.kind, &entry.callback);
+        entry = {};
+    }
 }

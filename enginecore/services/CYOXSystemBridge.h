@@ -1,13 +1,17 @@
 #pragma once
 // CYOXSystemBridge: where the engine meets its host. Holds the host hook table (the
-// editor keeps its tree pane in step through the child hooks), the key-state array and
-// the immediate system notifications. The queued notifications and the system-API table
-// join it with the script host.
+// editor keeps its tree pane in step through the child hooks), the key-state array, the
+// system notifications (immediate and queued) and the system-API table.
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <utility>
+
+#include "services/CYOXNotifyQueue.h"
+#include "services/CYOXSystemAPITable.h"
 
 class CYOXWindow;
 
@@ -32,8 +36,28 @@ public:
     // Receivers of notifications of kind 0 and of any other kind; returns the previous one.
     NotifyHook SetNotifyHook(int kind, NotifyHook hook);
     // Delivers a notification at once on the calling (UI) thread: kind 0 goes to the
-    // kind-0 hook, any other kind to the kind-1 hook.
-    void Notify(std::string_view name, std::string_view data, int kind);
+    // kind-0 hook, any other kind to the kind-1 hook; then the callback's function runs
+    // with (name, data), its context current.
+    void Notify(std::string_view name, std::string_view data, int kind,
+                const CYOXNotifyCallback* callback = nullptr);
+    // Any thread: queues a copy for DrainNotifications.
+    void PostNotify(std::string_view name, std::string_view data, int kind,
+                    CYOXNotifyCallback callback = {});
+    // UI thread, once per tick: delivers the queued notifications in order, including
+    // those posted while it runs. No lock is held during a delivery, so a posting
+    // thread never waits for a script.
+    void DrainNotifications();
+    size_t GetQueuedNotifyCount() const { return m_notifyQueue.Size(); }
+
+    // ---- System APIs (UI thread).
+    bool RegisterSystemAPI(std::string_view name, CYOXSystemAPITable::Function function) {
+        return m_systemAPIs.Register(name, std::move(function));
+    }
+    bool FindSystemAPI(std::string_view name) const { return m_systemAPIs.Find(name); }
+    std::string* CallSystemAPI(std::string_view name, std::string_view argument,
+                               std::string* buffer = nullptr) {
+        return m_systemAPIs.Call(name, argument, buffer);
+    }
 
     // ---- Key states: one byte per engine key code 1..255 at index code - 1; 255 while
     // the key is down.
@@ -41,4 +65,6 @@ public:
 
 private:
     NotifyHook m_aNotifyHooks[2];
+    CYOXNotifyQueue m_notifyQueue;
+    CYOXSystemAPITable m_systemAPIs;
 };
