@@ -17,6 +17,7 @@
 class CIArchive;
 class CIEditHook;
 class CYOXDC;
+class CYOXEditHook;
 class CYOXMessage;
 class CYOXWindow;
 class YOXCoreCfg;
@@ -63,6 +64,37 @@ public:
         return &Thunk<Method>;
     }
 
+    // ---- Creation and stored form (IRenderSerial.cpp).
+    // A new object of the class registered under typeName (exact bytes); null for an unknown
+    // name or a class that is not built.
+    static std::unique_ptr<IRender> CreateRender(const char* typeName);
+    // A new object of the same class with the same stored state and no owner; null when the
+    // class cannot be created.
+    std::unique_ptr<IRender> Clone() const;
+    // The complete stored form: the shared fields, then the class's own, in one nested
+    // message. Loading returns false when the message or its fields could not be read.
+    bool SerialObject(CIArchive& ar);
+
+    // ---- Attributes (IRenderAttribute.cpp), by index in description order. The class's
+    // table is built from this object on first use.
+    const char* GetAttribute(int index);
+    // Stores text, then tells the owner (see the source for the notifications).
+    void SetAttribute(int index, const char* text);
+    void* GetAddress(int index);
+    // Index of the property with that path; a cached index other than -1 and 0 is used as it
+    // is.
+    int GetAttributeNameRef(const char* name, int index = -1);
+    int GetAttributeType(int index);
+    // The class's attribute table, built from this object when empty and bound to it; null
+    // for a class without one.
+    CYOXEditHook* GetAttributeTable();
+    CYOXEditHook* GetPropertySink() const { return m_pSink; }
+
+    // ---- Drawing.
+    // Whether the window draws the object in a pass over layer (-1: all layers) while the
+    // window is in state and subState.
+    bool IsDrawnIn(int layer, int state, int subState);
+
     // ---- Fields.
     CYOXWindow* GetOwner() const { return m_pOwner; }
     void SetOwner(CYOXWindow* window) { m_pOwner = window; }
@@ -81,6 +113,18 @@ public:
     int32_t SubState = -1;   // window sub state in which the object is drawn; -1: every one
     int32_t nBlendMode = 0;  // blend mode set on the drawing context before drawing
     CYOXLayout LayoutRect;   // where the object lies inside the owner window's rectangle
+
+protected:
+    // Every class installs its class's attribute table in its constructor.
+    void SetPropertySink(CYOXEditHook* sink) { m_pSink = sink; }
+    // The table shared by all objects of class T.
+    template <class T>
+    static CYOXEditHook* ClassSink();
+    // The shared groups that most classes show after their own group: "Base" (RenderID,
+    // Name, IsVisible, BlendMode, Layer, State, SubState) and "LayoutRect".
+    void DeclareBase(CIEditHook* sink);
+    // The shared fields of the stored form, in stored order.
+    void SerialCommon(CIArchive& ar);
 
 private:
     template <class T>
@@ -101,4 +145,13 @@ private:
     Handler m_pMessageHook = nullptr;
     CYOXNameTree<Handler> m_handlers;
     std::unique_ptr<YOXCoreCfg> m_pCfg;
+    CYOXEditHook* m_pSink = nullptr;
 };
+
+// One attribute table per class, created on first use and kept for the life of the program.
+CYOXEditHook* YOXNewClassSink();
+template <class T>
+CYOXEditHook* IRender::ClassSink() {
+    static CYOXEditHook* sink = YOXNewClassSink();
+    return sink;
+}

@@ -158,7 +158,7 @@ void CYOXWindow::InvalidateRect(const YOXRect& rect) {
 }
 
 bool CYOXWindow::Serial(CIArchive& ar) {
-    return g_pSerial ? g_pSerial(*this, ar) : false;
+    return g_pSerial ? g_pSerial(*this, ar) : SerialRecord(ar);
 }
 
 CYOXWindow::SerialFn CYOXWindow::SetSerialFunction(SerialFn fn) {

@@ -22,6 +22,7 @@
 #include "window/WndArray.h"
 
 class CIArchive;
+class CIEditHook;
 class CYOXBookingTable;
 class CYOXContext;
 class CYOXMessage;
@@ -336,9 +337,60 @@ public:
     void EnableDrag();
 
     // ---- Stored form.
-    // Reads or writes the window through the installed stored form; false without one.
+    // Reads or writes the window through the installed stored form (SerialRecord unless
+    // another is installed).
     bool Serial(CIArchive& ar);
     static SerialFn SetSerialFunction(SerialFn fn);
+
+    // ==== Stored record, copies, window lists, attributes and pane commands ===============
+    // (CYOXWindowRecord.cpp, CYOXWindowCopy.cpp, CYOXWindowProperties.cpp,
+    // CYOXWindowAttribute.cpp, CYOXWindowCommands.cpp)
+    // The built-in stored form: the window as one nested record, written or read by the
+    // archive's mode. Loading replaces the render list, appends the record's children and
+    // sends no message; false when the record could not be read whole.
+    bool SerialRecord(CIArchive& ar);
+    // Deep copy (subtree and render objects) with new IDs and handles and no parent; null
+    // when it fails. No "OnLoad" is sent.
+    CYOXWindow* Clone();
+    // Clears this window (children and render list) and loads source's stored form into it,
+    // keeping its parent, siblings and handle.
+    bool ReplaceContent(CYOXWindow& source);
+    // Window lists (".child"): appends the windows of file as children (and to array);
+    // writes the children.
+    bool LoadChildsFromFile(const char* file, WndArray* array = nullptr);
+    bool SaveChildsToFile(const char* file);
+    // Describes the window's properties (one attribute table serves every window).
+    void DeclareProperties(CIEditHook* sink);
+    int GetAttributeNameRef(const char* path);
+    const char* GetAttribute(int index);
+    // Parses text into item index, then notifies ("OnVariableChange", "OnSetAttribute").
+    void SetAttribute(int index, const char* text);
+    void* GetAddress(int index);
+    int GetAttributeType(int index);
+    // "CYOXWindow" when the window's table has path, else the type name of the first render
+    // object whose table has it, else "".
+    CYOXString GetAttributeOwner(const char* path);
+    // "OnVariableChange" with name and value (each cut to 255 characters).
+    void NotifyVariableChange(const char* name, const char* value);
+    // "OnSetAttribute" to the manager's bookings when "IsRemoteDebug" is set.
+    void AnnounceSetAttribute(int renderIndex, int index, const char* text);
+    // Group commands of the property pane: the window group's, the render list's (entry is
+    // null for the list itself) and the layout group's.
+    void DoWindowCommand(const char* command);
+    void DoRenderListCommand(const char* command, IRender* entry);
+    void DoLayoutCommand(const char* command);
+    // Position of ro in the render list (as GetRenderByIndex counts), -1 when absent.
+    int GetRenderIndex(const IRender* ro) const;
+
+private:
+    bool WriteRecord(CIArchive& ar);
+    bool ReadRecord(CIArchive& ar, int depth);
+    // Replaces the render list (objects removed while the window is busy are destroyed
+    // once it is idle).
+    void ReplaceRenders(std::vector<std::unique_ptr<IRender>> renders);
+    // Moves the object at from to position to, shifting the others.
+    void MoveRender(int from, int to);
+    // ==== end of stored record block ======================================================
 
 private:
     friend class CYOXWindowPool;

@@ -21,6 +21,7 @@ class CYOXContext;
 class CYOXDC;
 class CYOXMessage;
 class CYOXWindow;
+class CYOXWindowDicMgr;
 
 class CYOXWindowMgr {
 public:
@@ -152,4 +153,22 @@ private:
     std::map<std::string, std::string, std::less<>> m_keyValues;
     std::unique_ptr<CYOXCharDecoder> m_pCharDecoder;
     CharCacheHooks m_charCache;
+
+    // ==== UI files and window dictionaries (CYOXWindowMgrFiles.cpp) =========================
+public:
+    // Replaces the root by the window of a UI file; the caller sends "OnLoad". A file that
+    // cannot be opened or read whole leaves the current root in place and returns false.
+    bool Load(const char* file);
+    // Writes the root as a UI file (the previous file is kept as "<file>_bk").
+    bool Save(const char* file);
+    // Copies the position data of the windows of file onto the running tree.
+    void RevisePosInfo(const char* file);
+    // The UI file the root was loaded from.
+    const std::string& GetFileName() const { return m_strFileName; }
+    CYOXWindowDicMgr& GetWindowDicMgr();
+
+private:
+    std::string m_strFileName;
+    std::shared_ptr<CYOXWindowDicMgr> m_pDicMgr;
+    // ==== end of UI files block ===============================================================
 };

@@ -1,0 +1,44 @@
+// IRender: creation by type name, the stored form and cloning.
+#include "common/CYOXMessage.h"
+#include "render/CYOXRenderRegistry.h"
+#include "render/IRender.h"
+#include "window/YOXLayoutSerial.h"
+#include "window/YOXNestedRecord.h"
+
+std::unique_ptr<IRender> IRender::CreateRender(const char* typeName) {
+    if (!typeName) return nullptr;
+    return CYOXRenderRegistry::Get().Create(typeName);
+}
+
+void IRender::SerialCommon(CIArchive& ar) {
+    ar.SerialUIBoolean(IsVisible);
+    ar.SerialInt(nBlendMode);
+    ar.SerialString(m_strName);
+    YOXSerialLayout(ar, LayoutRect);
+    ar.SerialInt(nLayer);
+    // Fields added later are absent from older records: the defaults stay.
+    if (ar.GetArchiveVersion() >= 13) ar.SerialInt(State);
+    if (ar.GetArchiveVersion() >= 15) ar.SerialInt(SubState);
+}
+
+bool IRender::SerialObject(CIArchive& ar) {
+    auto body = [this](CIArchive& a) {
+        SerialCommon(a);
+        Serial(a);
+        return true;
+    };
+    if (ar.IsStoring()) return YOXWriteNested(ar, body);
+    return YOXReadNested(ar, body);
+}
+
+std::unique_ptr<IRender> IRender::Clone() const {
+    CYOXMessage msg;
+    IRender& self = const_cast<IRender&>(*this);  // storing only reads the fields
+    if (!self.SerialObject(msg)) return nullptr;
+    msg.setMode(SM_READ);
+    std::unique_ptr<IRender> copy = CYOXRenderRegistry::Get().CreateForLoad(GetID());
+    if (!copy) return nullptr;
+    copy->SerialObject(msg);
+    copy->SetOwner(nullptr);
+    return copy;
+}

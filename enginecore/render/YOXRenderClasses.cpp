@@ -1,0 +1,66 @@
+// The engine's render-object classes in registration order. A class that is not built yet
+// has no creator: objects of it load as stand-ins that keep their stored bytes. Fill in the
+// creator (YOXCreateRenderOf<CRenderObject_...>) when the class arrives.
+#include "render/CYOXRenderRegistry.h"
+
+namespace {
+
+struct ClassRow {
+    const char* typeName;
+    CYOXRenderRegistry::Creator creator;
+    bool listed;
+    const char* aliasOf;  // null unless an alias
+};
+
+constexpr ClassRow kClasses[] = {
+    {"EditBox", nullptr, true, nullptr},        // CRenderObject_EditBox
+    {"Picture", nullptr, true, nullptr},        // CRenderObject_Pitcture
+    {"Frame", nullptr, true, nullptr},          // CRenderObject_Frame
+    {"FrameHorz", nullptr, true, nullptr},      // CRenderObject_FrameHorz
+    {"FrameVert", nullptr, true, nullptr},      // CRenderObject_FrameVert
+    {"Line", nullptr, true, nullptr},           // CRenderObject_Line
+    {"Link", nullptr, true, nullptr},           // CRenderObject_Link
+    {"Rectangle", nullptr, true, nullptr},      // CRenderObject_Rectangle
+    {"Animate", nullptr, true, nullptr},        // CRenderObject_Animate
+    {"Window", nullptr, true, nullptr},         // CRenderObject_Window
+    {"Context", nullptr, true, nullptr},        // CRenderObject_Context
+    {"UserRender", nullptr, true, nullptr},     // CRenderObject_UserRender
+    {"PictureMix", nullptr, false, nullptr},    // CRenderObject_PitctureMix
+    {"Particle", nullptr, true, nullptr},       // CRenderObject_Particle
+    {"BridgeMessage", nullptr, true, nullptr},  // CRenderObject_BridgeMessage
+    {"MiniLogic", nullptr, false, nullptr},     // CRenderObject_MiniLogic
+    {"LuaLogic", nullptr, true, nullptr},       // CRenderObject_LuaLogic
+    {"EventLogic", nullptr, true, nullptr},     // CRenderObject_EventLogic
+    {"XMLLuaLogic", nullptr, false, nullptr},   // CRenderObject_XMLLuaLogic
+    {"EffectLogic", nullptr, true, nullptr},    // CRenderObject_Effect
+    {"ArrayLogic", nullptr, true, nullptr},     // CRenderObject_ArrayLogic
+    {"ResizeLogic", nullptr, true, nullptr},    // CRenderObject_ResizeLogic
+    {"TweenLogic", nullptr, true, nullptr},     // CRenderObject_TweenLogic
+    {"SliderLogic", nullptr, true, nullptr},    // CRenderObject_SliderLogic
+    {"DraggingLogic", nullptr, true, nullptr},  // CRenderObject_DraggingLogic
+    {"VariableChange", nullptr, false, "EventLogic"},
+    {"ProgressControl", nullptr, false, nullptr},  // CRenderObject_ProgressControl
+    {"TopmostLogic", nullptr, false, nullptr},     // CRenderObject_TopmostLogic
+    {"VertScrollBar", nullptr, false, nullptr},    // CRenderObject_VertScrollBar
+    {"HorzScrollBar", nullptr, false, nullptr},    // CRenderObject_HorzScrollBar
+    {"PictureFrame", nullptr, false, nullptr},     // CRenderObject_PictureFrame
+    {"MoveLogic", nullptr, false, nullptr},        // CRenderObject_MoveLogic
+    {"TimerLogic", nullptr, false, nullptr},       // CRenderObject_TimerLogic
+    {"ArrayYOXWindowLogic", nullptr, false, "ArrayLogic"},
+};
+
+}  // namespace
+
+void YOXRegisterRenderClasses(CYOXRenderRegistry& registry) {
+    registry.Clear();
+    for (const ClassRow& row : kClasses) {
+        if (row.aliasOf)
+            registry.RegisterAlias(row.typeName, row.aliasOf, row.listed);
+        else
+            registry.Register(row.typeName, row.creator, row.listed);
+    }
+}
+
+void YOXRegisterRenderClasses() {
+    YOXRegisterRenderClasses(CYOXRenderRegistry::Get());
+}
