@@ -5,8 +5,11 @@
 #include <string>
 
 #include "common/CYOXContext.h"
+#include "common/YOXDebug.h"
 #include "script/CYOXScriptHost.h"
 #include "script/host_helpers.h"
+#include "services/DebugTrace.h"
+#include "services/YOXCoreCfg.h"
 
 using hosttest::HostFixture;
 
@@ -133,6 +136,26 @@ TEST_F(ScriptHost, BrokenLaterFileKeepsTheHostRunning) {
     EXPECT_EQ(boxes->Boxes()[0].title, "DoFile");
     // The stack is left as it was.
     EXPECT_EQ(lua_gettop(host->GetState()), 0);
+}
+
+TEST_F(ScriptHost, DebugTextOfLoadsAndFailures) {
+    std::string traced;
+    yox::DebugSink previous =
+        yox::SetDebugSink([&](std::string_view text) { traced.append(text); });
+    context->GetCfg().SetBool("IsDebuging", nullptr, true);
+    ResetDebugTrace();
+    WriteFile("ok.lua", "x = 1\n");
+    WriteFile("fails.lua", "error('traced failure', 0)\n");
+    Run("function raises() error('call failure', 0) end");
+    EXPECT_TRUE(host->DoFile("ok.lua", false));
+    EXPECT_FALSE(host->DoFile("fails.lua", false));
+    EXPECT_EQ(host->CallFunction("raises", nullptr, {}), 2);
+    yox::SetDebugSink(std::move(previous));
+    ResetDebugTrace();
+    EXPECT_NE(traced.find("DoFile:ok.lua\n"), std::string::npos) << traced;
+    EXPECT_NE(traced.find("traced failure\n"), std::string::npos) << traced;
+    EXPECT_NE(traced.find("call failure\n"), std::string::npos) << traced;
+    EXPECT_EQ(traced.find("DoFile:fails.lua"), std::string::npos) << traced;
 }
 
 TEST_F(ScriptHost, RunBufferReportsWithoutAMessageBox) {

@@ -124,20 +124,25 @@ TEST_F(ThreadLua, WorkerStateHasItsOwnLibraries) {
 TEST_F(ThreadLua, FilesLoadIntoTheWorkerState) {
     WriteFile("lua/work.lua", "function square(x) return tostring(x * x) end\n");
     WriteFile("lua/broken.lua", "function (\n");
+    WriteFile("lua/tableError.lua", "error({})\n");
     Run("worker = CYOXThreadLua:new() "
         "loaded = worker:DoFile('work.lua') "
         "missing = worker:DoFile('absent.lua') "
         "broken = worker:DoFile('broken.lua') "
+        "tableError = worker:DoFile('tableError.lua') "
         "co = coroutine.create(function() worker:Execute('return square(9)', coroutine.running()) "
         "  result = select(2, coroutine.yield()) end) coroutine.resume(co)");
     EXPECT_EQ(Eval("loaded"), "true");
     EXPECT_EQ(Eval("missing"), "false");
     EXPECT_EQ(Eval("broken"), "false");
+    EXPECT_EQ(Eval("tableError"), "false");
     EXPECT_EQ(Eval("type(square)"), "nil");  // the main state does not see it
     auto shown = boxes->Boxes();
-    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].title, "DoFile");
     EXPECT_NE(shown[0].text.find("broken.lua:1:"), std::string::npos) << shown[0].text;
+    EXPECT_EQ(shown[1].title, "DoFile");
+    EXPECT_EQ(shown[1].text, "TestError");
     EXPECT_FALSE(host->IsStopped());
     WaitDone();
     host->UpdateWorkers();
