@@ -48,7 +48,8 @@ void BM_Tick(benchmark::State& state) {
         all[static_cast<size_t>(i)]->SetBit(STATUS_IsActive);
     YOXCore_SetRoot(root);
     YOXCore_SetFixedDelta(33);
-    YOXCore_Tick();
+    ctx.now = 1000;
+    YOXCore_Tick();  // starts the tick's count
     int frames = 0;
     for (auto _ : state) {
         ctx.now += 33;
