@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/CYOXMessage.h"
+#include "script/CYOXScriptHost.h"
 #include "services/CFileSystem.h"
 #include "services/CYOXPackageState.h"
 #include "services/CYOXStartupCfg.h"
@@ -143,6 +144,14 @@ CYOXStringTable& CYOXContext::GetStringTable() {
     return *m_pStringTable;
 }
 
+CYOXScriptHost* CYOXContext::GetScriptHost() {
+    if (!m_pScriptHost) {
+        m_pScriptHost = CYOXScriptHost::Create(*this);
+        if (m_pScriptHost) m_pScriptHost->InstallTickSteps(m_serviceHooks);
+    }
+    return m_pScriptHost.get();
+}
+
 YOXCoreCfg* YOXGetCfg() {
     CYOXContext* c = CYOXContext::GetCurrent();
     return c ? &c->GetCfg() : nullptr;
@@ -167,6 +176,7 @@ void CYOXContext::Shutdown() {
     //    context (they may still hold windows by handle, never by pointer).
     FlushDeletedWindows();
     m_serviceHooks = {};
+    m_pScriptHost.reset();
     m_pStringTable.reset();
     m_pStartupCfg.reset();
     // 2. The window manager and its tree, then every window that still lives outside

@@ -8,6 +8,7 @@
 #include "services/YOXCoreCfg.h"
 #include "window/CYOXLayout.h"
 #include "window/CYOXWindow.h"
+#include "window/CYOXWindowDicMgr.h"
 #include "window/CYOXWindowMgr.h"
 #include "window/YOXMessageNames.h"
 
@@ -112,8 +113,9 @@ void YOXCore_Resume() {
 namespace {
 
 void SendLanguage(CYOXContext& ctx) {
-    if (CYOXWindow* root = ctx.GetWindowMgr().GetRoot()) root->SendLanguage();
-    CYOXServiceHooks::Run(ctx.GetServiceHooks().languageToTemplates);
+    CYOXWindowMgr& mgr = ctx.GetWindowMgr();
+    if (CYOXWindow* root = mgr.GetRoot()) root->SendLanguage();
+    mgr.GetWindowDicMgr().SendLanguage();
 }
 
 }  // namespace
@@ -144,8 +146,9 @@ void YOXCore_AutoScale() {
     if (!cfg.GetBool("IsAutoScale", cfg.RefSlot(eRef_IsAutoScale))) return;
     const int factor = YOXAutoScaleFactor(cfg.GetInt("nWinDPI", cfg.RefSlot(eRef_nWinDPI)),
                                           cfg.GetInt("nDPI", cfg.RefSlot(eRef_nDPI), "dpi"));
-    if (ctx->GetServiceHooks().autoScale) ctx->GetServiceHooks().autoScale(factor);
+    if (ctx->GetServiceHooks().scaleFonts) ctx->GetServiceHooks().scaleFonts(factor);
     CYOXWindowMgr& mgr = ctx->GetWindowMgr();
+    mgr.GetWindowDicMgr().Zoom(static_cast<float>(factor));
     CYOXWindow* root = mgr.GetRoot();
     if (root) {
         const uint32_t h = root->GetWindowHandle();

@@ -24,11 +24,13 @@ void SendEmpty(CYOXWindow& w, const char* name, CYOXWindow* sender) {
     w.ProcMessage(name, msg, sender);
 }
 
-// The text the input method starts from: the window's edit box text. Edit boxes publish
-// it as their "Text" attribute, which the attribute layer will serve; until then the
-// input method starts empty.
-std::string EditBoxText(CYOXWindow&) {
-    return {};
+// The text the input method starts from: the "EditBox:Text" attribute of the window's
+// edit box, or "" without one.
+std::string EditBoxText(CYOXWindow& w) {
+    IRender* editBox = w.GetRender("EditBox");
+    if (!editBox) return {};
+    const int index = editBox->GetAttributeNameRef("EditBox:Text");
+    return index >= 0 ? std::string(editBox->GetAttribute(index)) : std::string();
 }
 
 void CallInputMethod(CYOXContext& context, bool open, CYOXWindow& w) {

@@ -19,12 +19,6 @@ YOXRect ClipArea(const YOXRect& r, const uint16_t* clip) {
     return {r.left + clip[0], r.right - clip[1], r.top + clip[2], r.bottom - clip[3]};
 }
 
-bool Draws(const IRender& r, int layer, const CYOXWindow& w) {
-    return r.IsVisible && (layer == -1 || r.nLayer == layer) &&
-           (r.State == -1 || r.State == w.GetState()) &&
-           (r.SubState == -1 || r.SubState == w.GetSubState());
-}
-
 }  // namespace
 
 void CYOXWindowMgr::Render() {
@@ -58,7 +52,7 @@ void CYOXWindowMgr::RenderWindow(CYOXWindow& w, CYOXDC& dc, int layer, const YOX
     dc.GetClipRect(clip);
     if (r.IsInterset(clip)) {
         for (IRender* ro : w.GetRenderList()) {
-            if (!Draws(*ro, layer, w) || !ro->IsRender()) continue;
+            if (!ro->IsDrawnIn(layer, w.GetState(), w.GetSubState())) continue;
             dc.SetBlendMode(ro->nBlendMode);
             ro->Render(&dc, r);
             if (w.IsDeleted()) break;

@@ -1,6 +1,7 @@
 // Capture, focus, the input method, keys and characters through the manager.
 #include "common/CYOXMessage.h"
 #include "input_test_helpers.h"
+#include "property/CIEditHook.h"
 #include "services/CYOXSystemBridge.h"
 #include "services/YOXCoreCfg.h"
 #include "window/YOXKeyCodes.h"
@@ -84,6 +85,33 @@ TEST_F(KeysTest, CaptureMovingToAFocusableWindowMovesTheFocus) {
                           "root.OnSysIME(0)<root",
                       }));
     EXPECT_TRUE(b->IsFocus());
+}
+
+// An edit box as far as the input method cares: its text attribute.
+class TextBox : public IRender {
+public:
+    TextBox() { SetPropertySink(ClassSink<TextBox>()); }
+    const char* GetID() const override { return "EditBox"; }
+    void Serial(CIArchive&) override {}
+    void DeclareProperties(CIEditHook* sink) override {
+        sink->BeginGroup(this, "EditBox");
+        sink->PushGroup();
+        sink->EditString(&text, "Text");
+        sink->PopGroup();
+    }
+    void Render(CYOXDC*, const YOXRect&) override {}
+    CYOXString text;
+};
+
+TEST_F(KeysTest, TheInputMethodStartsFromTheEditBoxText) {
+    auto box = std::make_unique<TextBox>();
+    box->text = "typed";
+    a->AddRender(std::move(box));
+    a->SetBit(STATUS_IsCanFocus);
+    a->SetBit(STATUS_IsOpenIME);
+    a->SetCapture();
+    const Log log = Take();
+    EXPECT_NE(std::find(log.begin(), log.end(), "ime(open,'typed')"), log.end());
 }
 
 TEST_F(KeysTest, AnIMEResultTakesOverFromTheHostHook) {

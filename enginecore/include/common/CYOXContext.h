@@ -18,6 +18,7 @@
 class CFileSystem;
 class CYOXMessage;
 class CYOXPackageState;
+class CYOXScriptHost;
 class CYOXStartupCfg;
 class CYOXStringTable;
 class CYOXSystemBridge;
@@ -100,6 +101,9 @@ public:
     CYOXStringTable& GetStringTable();
     CYOXClock& GetClock() { return m_clock; }
     CYOXServiceHooks& GetServiceHooks() { return m_serviceHooks; }
+    // The Lua host, created on first use (start-up creates it) with its tick steps; null
+    // when no Lua state can be opened or another host already serves this context.
+    CYOXScriptHost* GetScriptHost();
 
 private:
     CYOXContext();
@@ -115,6 +119,7 @@ private:
     std::unique_ptr<CFileSystem> m_pFileSystem;
     std::unique_ptr<CYOXStartupCfg> m_pStartupCfg;
     std::unique_ptr<CYOXStringTable> m_pStringTable;
+    std::unique_ptr<CYOXScriptHost> m_pScriptHost;
     CYOXClock m_clock;
     CYOXServiceHooks m_serviceHooks;
     std::unique_ptr<CYOXSystemBridge> m_pSystemBridge;

@@ -1,8 +1,7 @@
 #pragma once
 // CYOXServiceHooks: where the services of a context (HTTP client, timers, script host,
-// fonts, textures, audio, window dictionaries) plug into the tick, pause and resume, the
-// language switch and automatic scaling. Each service fills its slots when it is created
-// in the context; an empty slot is skipped.
+// fonts, textures, audio) plug into the tick, pause and resume and automatic scaling. Each
+// service fills its slots when it is created in the context; an empty slot is skipped.
 
 #include <cstdint>
 #include <functional>
@@ -23,9 +22,8 @@ struct CYOXServiceHooks {
     Step suspendTextures, restoreTextures;
     Step pauseAudio, resumeAudio;
 
-    // ---- Language and scaling.
-    Step languageToTemplates;            // "OnLanguage" to the window dictionaries
-    std::function<void(int)> autoScale;  // font and dictionary scale by a factor
+    // ---- Automatic scaling: the font service's scale is multiplied by the factor.
+    std::function<void(int)> scaleFonts;
 
     static void Run(const Step& step) {
         if (step) step();
