@@ -58,21 +58,20 @@ int YOXCore_Tick() {
     cfg.SetUint("dt", cfg.RefSlot(eRef_dt), dt);
     if (paused) return 1;
 
+    // Engine time advances by one frame length per processed frame (so a frame length
+    // changed while running never makes it jump or run backwards).
     ++clock.nFrameCount;
-    const uint32_t engineTime = clock.nFrameCount * f;
-    const uint32_t diff = engineTime - clock.nLastUpdate;
-    if (diff != 0) {
-        CYOXServiceHooks& hooks = ctx->GetServiceHooks();
-        CYOXServiceHooks::Run(hooks.completeHttp);
-        clock.nLastUpdate = engineTime;
-        ctx->GetWindowMgr().Update(diff);
-        ctx->FlushDeletedWindows();
-        if (hooks.advanceTimers) hooks.advanceTimers(diff);
-        InvalidateRoot(*ctx);
-        CYOXServiceHooks::Run(hooks.deliverNotifications);
-        CYOXServiceHooks::Run(hooks.resumeCoroutines);
-        CYOXServiceHooks::Run(hooks.runPostedCallbacks);
-    }
+    const uint32_t diff = f;
+    CYOXServiceHooks& hooks = ctx->GetServiceHooks();
+    CYOXServiceHooks::Run(hooks.completeHttp);
+    clock.nLastUpdate += diff;
+    ctx->GetWindowMgr().Update(diff);
+    ctx->FlushDeletedWindows();
+    if (hooks.advanceTimers) hooks.advanceTimers(diff);
+    InvalidateRoot(*ctx);
+    CYOXServiceHooks::Run(hooks.deliverNotifications);
+    CYOXServiceHooks::Run(hooks.resumeCoroutines);
+    CYOXServiceHooks::Run(hooks.runPostedCallbacks);
     YOXPresentDC();
     return 0;
 }

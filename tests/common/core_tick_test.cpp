@@ -1,4 +1,6 @@
 // The engine tick, pause and resume through the flat entry points, with a controlled clock.
+#include <cstring>
+
 #include "common/YOXCore.h"
 #include "core_test_helpers.h"
 #include "services/YOXCoreCfg.h"
@@ -144,6 +146,25 @@ TEST_F(TickTest, FixedDeltaAndItsFallback) {
     YOXCore_SetFixedDelta(0);
     EXPECT_EQ(TickAt(182), 1);
     EXPECT_EQ(TickAt(183), 0);
+}
+
+TEST_F(TickTest, EngineTimeAdvancesByTheFrameLengthOfEachFrame) {
+    std::vector<uint32_t> elapsed;
+    root->SetMessageHook(
+        [&](CYOXWindow*, const char* name, const uint8_t* bytes, int size, CYOXWindow*) {
+            uint32_t ms = 0;
+            if (std::string(name) == YOXMsg::OnUpdate && size == 4) {
+                std::memcpy(&ms, bytes, 4);
+                elapsed.push_back(ms);
+            }
+        });
+    TickAt(100);
+    TickAt(133);
+    TickAt(166);
+    YOXCore_SetFixedDelta(16);  // a shorter frame later on
+    TickAt(182);
+    EXPECT_EQ(elapsed, (std::vector<uint32_t>{33, 33, 16}));
+    EXPECT_EQ(ctx->GetClock().nLastUpdate, 82u);
 }
 
 TEST(CoreWithoutContext, EntryPointsDoNothing) {
