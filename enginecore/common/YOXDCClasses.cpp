@@ -6,6 +6,8 @@
 
 #include "common/YOXDCRegistry.h"
 #include "graphics/CYOXDC.h"
+#include "graphics/CYOXOpenGLESDC.h"
+#include "graphics/CYOXWin32DC.h"
 
 namespace {
 
@@ -14,9 +16,14 @@ struct DCClass {
     std::unique_ptr<CYOXDC> (*create)();
 };
 
+template <class T>
+std::unique_ptr<CYOXDC> Create() {
+    return std::make_unique<T>();
+}
+
 constexpr DCClass kClasses[] = {
-    {"OpenGLESDC", nullptr},
-    {"Win32DC", nullptr},
+    {"OpenGLESDC", &Create<CYOXOpenGLESDC>},
+    {"Win32DC", &Create<CYOXWin32DC>},
 };
 
 }  // namespace

@@ -20,6 +20,7 @@ class CYOXMessage;
 class CYOXPackageState;
 class CYOXScriptHost;
 class CYOXStartupCfg;
+class CYOXTextureMgr;
 class CYOXStringTable;
 class CYOXSystemBridge;
 class CYOXWindow;
@@ -105,6 +106,11 @@ public:
     // when no Lua state can be opened or another host already serves this context.
     CYOXScriptHost* GetScriptHost();
 
+    // ---- Graphics (enginecore/graphics/CYOXContextGraphics.cpp).
+    // The texture manager, created on first use with this context's file system and store.
+    CYOXTextureMgr& GetTextureMgr();
+    CYOXTextureMgr* FindTextureMgr() const { return m_pTextureMgr.get(); }
+
 private:
     CYOXContext();
     ~CYOXContext();
@@ -131,6 +137,11 @@ private:
     InvalidateFn m_invalidate;
     std::vector<uint32_t> m_walkStack;
     int m_nDispatchDepth = 0;
+    // Graphics: freed first (textures hold no windows).
+    struct TextureMgrDeleter {
+        void operator()(CYOXTextureMgr* mgr) const;
+    };
+    std::unique_ptr<CYOXTextureMgr, TextureMgrDeleter> m_pTextureMgr;
 };
 
 // The global configuration store of the current context (created on first use); null

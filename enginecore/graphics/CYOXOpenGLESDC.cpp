@@ -1,0 +1,193 @@
+#include "graphics/CYOXOpenGLESDC.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/CYOXContext.h"
+#include "graphics/ITextureObject.h"
+#include "graphics/YOXDrawGeometry.h"
+#include "graphics/YOXHeadlessGL.h"
+#include "graphics/YOXVertexRecord.h"
+#include "services/YOXCoreCfg.h"
+
+using yox::IntersectSpan;
+using yox::IsSpanEmpty;
+using yox::Normalized;
+
+namespace {
+
+// Vertex positions are int16: drawing is limited to this square around the origin.
+constexpr YOXRect kGuard(-16384, 16384, -16384, 16384);
+
+}  // namespace
+
+CYOXOpenGLESDC::CYOXOpenGLESDC() : m_pBatch(std::make_unique<CYOXGLBatch>()) {}
+
+CYOXOpenGLESDC::~CYOXOpenGLESDC() {
+    if (m_pOwnGL) m_pOwnGL->MakeCurrent();
+    ReleaseBuffers();
+}
+
+IYOXCoreCfg* CYOXOpenGLESDC::Cfg() const {
+    return m_pCfg ? m_pCfg : YOXGetCfg();
+}
+
+bool CYOXOpenGLESDC::CfgBool(const char* name) const {
+    IYOXCoreCfg* cfg = Cfg();
+    return cfg && cfg->GetBool(name);
+}
+
+// ---- Clipping.
+
+YOXRect CYOXOpenGLESDC::CurrentClip() const {
+    return m_clips.empty() ? YOXRect(0, m_nWidth, 0, m_nHeight) : m_clips.back();
+}
+
+YOXRect CYOXOpenGLESDC::DrawArea() const {
+    return IntersectSpan(CurrentClip(), kGuard);
+}
+
+void CYOXOpenGLESDC::PushClipRect(const YOXRect& rect, bool replace) {
+    const YOXRect r = Normalized(rect);
+    m_clips.push_back(replace ? r : IntersectSpan(r, CurrentClip()));
+}
+
+void CYOXOpenGLESDC::PopClipRect() {
+    if (!m_clips.empty()) m_clips.pop_back();
+}
+
+// ---- State.
+
+int CYOXOpenGLESDC::SetBlendMode(int mode) {
+    const int previous = m_nBlendMode;
+    if (mode >= 0 && mode < BM_COUNT) m_nBlendMode = mode;
+    return previous;
+}
+
+int CYOXOpenGLESDC::SetLineWidth(int width) {
+    const int previous = m_nLineWidth;
+    m_nLineWidth = std::clamp(width, 1, 255);
+    return previous;
+}
+
+int CYOXOpenGLESDC::PushColor(YOXColor colour) {
+    m_colours.push_back(m_colour);
+    m_colour = YOXModulateColor(m_colour, colour);
+    return 1;
+}
+
+int CYOXOpenGLESDC::PopColor(YOXColor* out) {
+    if (m_colours.empty()) return 0;
+    if (out) *out = m_colour;
+    m_colour = m_colours.back();
+    m_colours.pop_back();
+    return 1;
+}
+
+int CYOXOpenGLESDC::PushTransform(int x, int y, float scaleX, float scaleY) {
+    m_transforms.push_back(m_transform);
+    Transform& t = m_transform;
+    t.offsetX = (x - t.originX) * t.scaleX + t.offsetX;
+    t.offsetY = (y - t.originY) * t.scaleY + t.offsetY;
+    t.originX = static_cast<float>(x);
+    t.originY = static_cast<float>(y);
+    t.scaleX *= scaleX;
+    t.scaleY *= scaleY;
+    return 1;
+}
+
+int CYOXOpenGLESDC::PopTransform() {
+    if (m_transforms.empty()) return 0;
+    m_transform = m_transforms.back();
+    m_transforms.pop_back();
+    return 1;
+}
+
+bool CYOXOpenGLESDC::IsIdentityTransform() const {
+    const Transform& t = m_transform;
+    return t.scaleX == 1 && t.scaleY == 1 && t.offsetX == t.originX && t.offsetY == t.originY;
+}
+
+YOXPoint CYOXOpenGLESDC::TransformPoint(const YOXPoint& p) const {
+    if (IsIdentityTransform()) return p;
+    const Transform& t = m_transform;
+    auto map = [](double v, double origin, double offset, double scale) {
+        return static_cast<int32_t>(
+            std::clamp(std::floor(offset + (v - origin) * scale + 0.5), -1e9, 1e9));
+    };
+    return {map(p.x, t.originX, t.offsetX, t.scaleX), map(p.y, t.originY, t.offsetY, t.scaleY)};
+}
+
+YOXRect CYOXOpenGLESDC::TransformRect(const YOXRect& r) const {
+    if (IsIdentityTransform()) return r;
+    const YOXPoint a = TransformPoint({r.left, r.top}), b = TransformPoint({r.right, r.bottom});
+    return Normalized({a.x, b.x, a.y, b.y});
+}
+
+// ---- Invalidation.
+
+void CYOXOpenGLESDC::InvalidateRect(const YOXRect& rect, bool keepAccumulated) {
+    if (m_bIgnoreInvalidate) return;
+    YOXRect r = Normalized(rect);
+    r.Inflate(1, 1, 1, 1);
+    r.left = std::max(r.left, 0);
+    r.top = std::max(r.top, 0);
+    r.right = std::max(r.right, 0);
+    r.bottom = std::max(r.bottom, 0);
+    m_bDirty = true;
+    if (!keepAccumulated) {
+        if (IsSpanEmpty(m_invalid))
+            m_invalid = r;
+        else
+            m_invalid.Combine(r);
+    }
+    if (!m_lastInvalid.IsIncludeRect(r)) m_lastInvalid = r;
+}
+
+void CYOXOpenGLESDC::RequestRedraw() {
+    if (m_host.requestRedraw) m_host.requestRedraw();
+}
+
+// ---- Appending.
+
+void CYOXOpenGLESDC::Prepare(int vertices, uint8_t kind, uint32_t texture) {
+    if (!m_pBatch->Fits(vertices)) Flush();
+    YOXDrawCommand state;
+    state.kind = kind;
+    state.blend = static_cast<uint8_t>(m_nBlendMode);
+    state.texture = kind == YOX_PRIM_TEXTURED ? texture : 0;
+    state.param = kind == YOX_PRIM_LINES ? m_nLineWidth : 0;
+    m_pBatch->SetState(state);
+}
+
+void CYOXOpenGLESDC::SelectTexture(ITextureObject* texture, uint32_t name) {
+    const int w = texture->GetTextureWidth(), h = texture->GetTextureHeight();
+    if (name == m_nTexName && w == m_nTexW && h == m_nTexH) return;
+    m_nTexName = name;
+    m_nTexW = w;
+    m_nTexH = h;
+    m_fInvTexW = 1.0f / std::max(w, 1);
+    m_fInvTexH = 1.0f / std::max(h, 1);
+}
+
+void CYOXOpenGLESDC::PutVertex(int i, float x, float y, float u, float v, YOXColor colour) {
+    CYOXGLBatch& b = *m_pBatch;
+    int16_t* p = &b.positions[i * 3];
+    p[0] = static_cast<int16_t>(std::lround(x));
+    p[1] = static_cast<int16_t>(std::lround(m_bFlip ? m_nHeight - y : y));
+    p[2] = static_cast<int16_t>(std::clamp(m_fDepth, -32768.0f, 32767.0f));
+    b.texcoords[i * 2] = u;
+    b.texcoords[i * 2 + 1] = v;
+    float* c = &b.colours[i * 4];
+    constexpr float k = 1.0f / 255.0f;
+    c[0] = YOXColorR(colour) * k;
+    c[1] = YOXColorG(colour) * k;
+    c[2] = YOXColorB(colour) * k;
+    c[3] = YOXColorA(colour) * k;
+}
+
+void CYOXOpenGLESDC::Flush() {
+    m_pBatch->Close();
+    SaveOpenRecords();
+    ExecuteBatch();
+}

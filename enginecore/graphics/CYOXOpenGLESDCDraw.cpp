@@ -1,0 +1,305 @@
+// Primitives of the OpenGL context: each clips on the CPU and appends its vertices.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "graphics/CYOXOpenGLESDC.h"
+#include "graphics/ITextureObject.h"
+#include "graphics/YOXDrawGeometry.h"
+
+using yox::IntersectSpan;
+using yox::IsSpanEmpty;
+using yox::Normalized;
+
+int CYOXOpenGLESDC::AppendQuad(ITextureObject* texture, const YOXRect& target, float sl, float sr,
+                               float st, float sb, YOXColor colour) {
+    const YOXRect r = IntersectSpan(target, DrawArea());
+    if (IsSpanEmpty(r)) return 0;
+    const uint32_t name = texture->GetGLName();
+    if (name == 0) return 0;
+    // Move the source edges by as much as clipping moved the target's (scaled).
+    const float fx = (sr - sl) / target.Width(), fy = (sb - st) / target.Height();
+    const float l = sl + (r.left - target.left) * fx, rr = sr - (target.right - r.right) * fx;
+    const float t = st + (r.top - target.top) * fy, b = sb - (target.bottom - r.bottom) * fy;
+    Prepare(6, YOX_PRIM_TEXTURED, name);
+    SelectTexture(texture, name);
+    const float u0 = l * m_fInvTexW, u1 = rr * m_fInvTexW;
+    const float v0 = t * m_fInvTexH, v1 = b * m_fInvTexH;
+    const YOXColor c = YOXModulateColor(colour, m_colour);
+    const int i = m_pBatch->Append(6);
+    const float x0 = float(r.left), x1 = float(r.right), y0 = float(r.top), y1 = float(r.bottom);
+    PutVertex(i, x0, y0, u0, v0, c);
+    PutVertex(i + 1, x1, y0, u1, v0, c);
+    PutVertex(i + 2, x0, y1, u0, v1, c);
+    PutVertex(i + 3, x1, y1, u1, v1, c);
+    PutVertex(i + 4, x0, y1, u0, v1, c);
+    PutVertex(i + 5, x1, y0, u1, v0, c);
+    return 1;
+}
+
+int CYOXOpenGLESDC::DrawImage(ITextureObject* texture, const YOXRect& source, const YOXRect& target,
+                              YOXColor colour) {
+    if (!texture) return 0;
+    const YOXRect s = Normalized(source), t = TransformRect(Normalized(target));
+    if (IsSpanEmpty(t)) return 0;
+    return AppendQuad(texture, t, float(s.left), float(s.right), float(s.top), float(s.bottom),
+                      colour);
+}
+
+int CYOXOpenGLESDC::DrawImageScaled(ITextureObject* texture, const YOXRect& source,
+                                    const YOXRect& target, YOXColor colour) {
+    return DrawImage(texture, source, target, colour);
+}
+
+int CYOXOpenGLESDC::DrawImageOutlined(ITextureObject* texture, const YOXRect& source,
+                                      const YOXRect& target, YOXColor outline, YOXColor colour) {
+    static constexpr int kOffsets[6][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, -1}};
+    int drawn = 0;
+    for (const auto& o : kOffsets) {
+        YOXRect t = target;
+        t.OffsetPoint({o[0], o[1]});
+        drawn |= DrawImage(texture, source, t, outline);
+    }
+    return drawn | DrawImage(texture, source, target, colour);
+}
+
+namespace {
+
+struct ClipVertex {
+    float x, y, u, v;
+};
+
+// Sutherland-Hodgman against one boundary: keeps the side where inside(v) holds.
+template <class Inside, class Cross>
+void ClipPolygon(std::vector<ClipVertex>& poly, Inside inside, Cross cross) {
+    std::vector<ClipVertex> out;
+    out.reserve(poly.size() + 4);
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const ClipVertex& a = poly[i];
+        const ClipVertex& b = poly[(i + 1) % poly.size()];
+        const bool ina = inside(a), inb = inside(b);
+        if (ina) out.push_back(a);
+        if (ina != inb) {
+            const float t = cross(a, b);
+            out.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.u + (b.u - a.u) * t,
+                           a.v + (b.v - a.v) * t});
+        }
+    }
+    poly.swap(out);
+}
+
+}  // namespace
+
+// The whole quad turns about the target's centre; the turned quad is then clipped as a
+// polygon (texture coordinates follow the cut) and drawn as a triangle fan.
+int CYOXOpenGLESDC::DrawImageRotated(ITextureObject* texture, const YOXRect& source,
+                                     const YOXRect& target, YOXColor colour, float angle) {
+    if (!texture) return 0;
+    const YOXRect s = Normalized(source), t = TransformRect(Normalized(target));
+    if (IsSpanEmpty(t) || !std::isfinite(angle)) return 0;
+    const YOXRect area = DrawArea();
+    if (IsSpanEmpty(area)) return 0;
+    yox::YOXPointF c[4];
+    yox::RotatedCorners(t, angle, c);
+    std::vector<ClipVertex> poly = {{c[0].x, c[0].y, float(s.left), float(s.top)},
+                                    {c[1].x, c[1].y, float(s.right), float(s.top)},
+                                    {c[2].x, c[2].y, float(s.right), float(s.bottom)},
+                                    {c[3].x, c[3].y, float(s.left), float(s.bottom)}};
+    const float l = float(area.left), r = float(area.right), tp = float(area.top),
+                b = float(area.bottom);
+    ClipPolygon(
+        poly, [&](const ClipVertex& v) { return v.x >= l; },
+        [&](const ClipVertex& a, const ClipVertex& e) { return (l - a.x) / (e.x - a.x); });
+    ClipPolygon(
+        poly, [&](const ClipVertex& v) { return v.x <= r; },
+        [&](const ClipVertex& a, const ClipVertex& e) { return (r - a.x) / (e.x - a.x); });
+    ClipPolygon(
+        poly, [&](const ClipVertex& v) { return v.y >= tp; },
+        [&](const ClipVertex& a, const ClipVertex& e) { return (tp - a.y) / (e.y - a.y); });
+    ClipPolygon(
+        poly, [&](const ClipVertex& v) { return v.y <= b; },
+        [&](const ClipVertex& a, const ClipVertex& e) { return (b - a.y) / (e.y - a.y); });
+    if (poly.size() < 3) return 0;
+    const uint32_t name = texture->GetGLName();
+    if (name == 0) return 0;
+    const int count = static_cast<int>(poly.size() - 2) * 3;
+    Prepare(count, YOX_PRIM_TEXTURED, name);
+    SelectTexture(texture, name);
+    const YOXColor col = YOXModulateColor(colour, m_colour);
+    int i = m_pBatch->Append(count);
+    auto put = [&](const ClipVertex& v) {
+        PutVertex(i++, v.x, v.y, v.u * m_fInvTexW, v.v * m_fInvTexH, col);
+    };
+    for (size_t k = 1; k + 1 < poly.size(); ++k) {
+        put(poly[0]);
+        put(poly[k]);
+        put(poly[k + 1]);
+    }
+    return 1;
+}
+
+// ---- Shapes.
+
+int CYOXOpenGLESDC::FillRect(const YOXRect& rect, YOXColor tl, YOXColor tr, YOXColor br,
+                             YOXColor bl) {
+    const YOXRect t = TransformRect(Normalized(rect));
+    const YOXRect r = IntersectSpan(t, DrawArea());
+    if (IsSpanEmpty(r)) return 0;
+    // Corner colours of the clipped rectangle, interpolated across the whole one.
+    auto at = [&](int x, int y) {
+        const float fx = float(x - t.left) / t.Width(), fy = float(y - t.top) / t.Height();
+        uint32_t out = 0;
+        for (int ch = 0; ch < 4; ++ch) {
+            auto c = [ch](YOXColor v) { return float((v >> (8 * ch)) & 0xFF); };
+            const float top = c(tl) + (c(tr) - c(tl)) * fx, bottom = c(bl) + (c(br) - c(bl)) * fx;
+            out |= static_cast<uint32_t>(std::lround(top + (bottom - top) * fy)) << (8 * ch);
+        }
+        return YOXModulateColor(out, m_colour);
+    };
+    const bool uniform = tl == tr && tr == br && br == bl;
+    const YOXColor cTL = uniform ? YOXModulateColor(tl, m_colour) : at(r.left, r.top);
+    const YOXColor cTR = uniform ? cTL : at(r.right, r.top);
+    const YOXColor cBR = uniform ? cTL : at(r.right, r.bottom);
+    const YOXColor cBL = uniform ? cTL : at(r.left, r.bottom);
+    Prepare(6, YOX_PRIM_TRIANGLES, 0);
+    const int i = m_pBatch->Append(6);
+    const float x0 = float(r.left), x1 = float(r.right), y0 = float(r.top), y1 = float(r.bottom);
+    PutVertex(i, x0, y0, 0, 0, cTL);
+    PutVertex(i + 1, x1, y0, 0, 0, cTR);
+    PutVertex(i + 2, x0, y1, 0, 0, cBL);
+    PutVertex(i + 3, x1, y1, 0, 0, cBR);
+    PutVertex(i + 4, x0, y1, 0, 0, cBL);
+    PutVertex(i + 5, x1, y0, 0, 0, cTR);
+    return 1;
+}
+
+// A single pixel is a 1 x 1 quad of untextured triangles, so it joins the triangle runs
+// around it instead of interrupting them.
+int CYOXOpenGLESDC::SetPixel(const YOXPoint& p, YOXColor colour) {
+    return FillRect({p.x, p.x + 1, p.y, p.y + 1}, colour);
+}
+
+int CYOXOpenGLESDC::AppendSpan(int y, int x0, int x1, YOXColor colour, const YOXRect& area) {
+    if (y < area.top || y >= area.bottom) return 0;
+    x0 = std::max(x0, area.left);
+    x1 = std::min(x1, area.right);
+    if (x0 >= x1) return 0;
+    Prepare(6, YOX_PRIM_TRIANGLES, 0);
+    const int i = m_pBatch->Append(6);
+    const float l = float(x0), r = float(x1), t = float(y), b = float(y + 1);
+    PutVertex(i, l, t, 0, 0, colour);
+    PutVertex(i + 1, r, t, 0, 0, colour);
+    PutVertex(i + 2, l, b, 0, 0, colour);
+    PutVertex(i + 3, r, b, 0, 0, colour);
+    PutVertex(i + 4, l, b, 0, 0, colour);
+    PutVertex(i + 5, r, t, 0, 0, colour);
+    return 1;
+}
+
+// Lines cover the pixels from `from` up to, not including, `to`. Horizontal and vertical
+// lines are clipped exactly; others are cut at the clip edges.
+int CYOXOpenGLESDC::DrawLine(const YOXPoint& from, const YOXPoint& to, YOXColor colour) {
+    const YOXPoint a = TransformPoint(from), e = TransformPoint(to);
+    const YOXRect area = DrawArea();
+    if (IsSpanEmpty(area) || a == e) return 0;
+    float x0 = float(a.x), y0 = float(a.y), x1 = float(e.x), y1 = float(e.y);
+    if (a.y == e.y || a.x == e.x) {
+        const bool horizontal = a.y == e.y;
+        const int fixed = horizontal ? a.y : a.x;
+        const int lo = horizontal ? area.top : area.left,
+                  hi = horizontal ? area.bottom : area.right;
+        if (fixed < lo || fixed >= hi) return 0;
+        const int p0 = horizontal ? a.x : a.y, p1 = horizontal ? e.x : e.y;
+        // Pixels [first, last) in increasing order.
+        int64_t first = p0 < p1 ? p0 : int64_t{p1} + 1, last = p0 < p1 ? p1 : int64_t{p0} + 1;
+        first = std::max<int64_t>(first, horizontal ? area.left : area.top);
+        last = std::min<int64_t>(last, horizontal ? area.right : area.bottom);
+        if (first >= last) return 0;
+        if (horizontal) {
+            x0 = float(first), x1 = float(last);
+        } else {
+            y0 = float(first), y1 = float(last);
+        }
+    } else {
+        // Liang-Barsky against the clip area.
+        float t0 = 0, t1 = 1;
+        const float dx = x1 - x0, dy = y1 - y0;
+        const float p[4] = {-dx, dx, -dy, dy};
+        const float q[4] = {x0 - area.left, area.right - x0, y0 - area.top, area.bottom - y0};
+        for (int k = 0; k < 4; ++k) {
+            if (p[k] == 0) {
+                if (q[k] < 0) return 0;
+                continue;
+            }
+            const float r = q[k] / p[k];
+            if (p[k] < 0)
+                t0 = std::max(t0, r);
+            else
+                t1 = std::min(t1, r);
+        }
+        if (t0 >= t1) return 0;
+        const float nx0 = x0 + dx * t0, ny0 = y0 + dy * t0;
+        x1 = x0 + dx * t1, y1 = y0 + dy * t1;
+        x0 = nx0, y0 = ny0;
+    }
+    Prepare(2, YOX_PRIM_LINES, 0);
+    const YOXColor c = YOXModulateColor(colour, m_colour);
+    const int i = m_pBatch->Append(2);
+    PutVertex(i, x0, y0, 0, 0, c);
+    PutVertex(i + 1, x1, y1, 0, 0, c);
+    return 1;
+}
+
+int CYOXOpenGLESDC::DrawHLine(const YOXPoint& p, int length, YOXColor colour) {
+    return DrawLine(
+        p,
+        {static_cast<int32_t>(std::clamp<int64_t>(int64_t{p.x} + length, INT32_MIN, INT32_MAX)),
+         p.y},
+        colour);
+}
+
+int CYOXOpenGLESDC::DrawVLine(const YOXPoint& p, int length, YOXColor colour) {
+    return DrawLine(p,
+                    {p.x, static_cast<int32_t>(
+                              std::clamp<int64_t>(int64_t{p.y} + length, INT32_MIN, INT32_MAX))},
+                    colour);
+}
+
+// The border pixels of the rectangle, each once (blend modes see every pixel once).
+int CYOXOpenGLESDC::DrawRect(const YOXRect& rect, YOXColor colour) {
+    const YOXRect r = Normalized(rect);
+    if (IsSpanEmpty(r)) return 0;
+    int drawn = DrawLine({r.left, r.top}, {r.right, r.top}, colour);
+    if (r.bottom - r.top > 1)
+        drawn |= DrawLine({r.left, r.bottom - 1}, {r.right, r.bottom - 1}, colour);
+    if (r.bottom - r.top > 2) {
+        drawn |= DrawLine({r.left, r.top + 1}, {r.left, r.bottom - 1}, colour);
+        if (r.right - r.left > 1)
+            drawn |= DrawLine({r.right - 1, r.top + 1}, {r.right - 1, r.bottom - 1}, colour);
+    }
+    return drawn;
+}
+
+// Ellipses are drawn where they meet the accumulated invalid rectangle (all of them
+// while nothing is invalid, so a full redraw keeps them).
+int CYOXOpenGLESDC::DrawEllipse(const YOXRect& rect, YOXColor colour) {
+    const YOXRect t = TransformRect(Normalized(rect));
+    if (!IsSpanEmpty(m_invalid) && IsSpanEmpty(IntersectSpan(t, m_invalid))) return 0;
+    const YOXRect area = DrawArea();
+    const YOXColor c = YOXModulateColor(colour, m_colour);
+    int drawn = 0;
+    yox::EllipseSpans(t, true,
+                      [&](int y, int x0, int x1) { drawn |= AppendSpan(y, x0, x1, c, area); });
+    return drawn;
+}
+
+int CYOXOpenGLESDC::FillEllipse(const YOXRect& rect, YOXColor colour) {
+    const YOXRect t = TransformRect(Normalized(rect));
+    if (!IsSpanEmpty(m_invalid) && IsSpanEmpty(IntersectSpan(t, m_invalid))) return 0;
+    const YOXRect area = DrawArea();
+    const YOXColor c = YOXModulateColor(colour, m_colour);
+    int drawn = 0;
+    yox::EllipseSpans(t, false,
+                      [&](int y, int x0, int x1) { drawn |= AppendSpan(y, x0, x1, c, area); });
+    return drawn;
+}

@@ -1,0 +1,308 @@
+// Frame, surface and batch execution of the OpenGL context.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "common/CYOXContext.h"
+#include "common/YOXDebug.h"
+#include "common/YOXProfile.h"
+#include "graphics/CYOXOpenGLESDC.h"
+#include "graphics/CYOXTextureMgr.h"
+#include "graphics/YOXGL.h"
+#include "graphics/YOXHeadlessGL.h"
+#include "services/YOXCoreCfg.h"
+
+namespace {
+
+constexpr int kBufferBytes[3] = {CYOXGLBatch::kCapacity * 3 * 2, CYOXGLBatch::kCapacity * 2 * 4,
+                                 CYOXGLBatch::kCapacity * 4 * 4};
+
+// Vertex z is an int16 depth: the projection's depth range covers all of it, so depth
+// never hides geometry (and the depth test stays off).
+constexpr double kDepthRange = 32768.0;
+
+struct BlendFactors {
+    GLenum src, dst;
+};
+constexpr BlendFactors kBlendTable[BM_COUNT] = {
+    {GL_ONE, GL_ZERO},                       // BM_REPLACE
+    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},  // BM_BLEND
+    {GL_SRC_COLOR, GL_DST_COLOR},            // BM_RGB_ONLY
+    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},  // BM_ALPHA_ONLY
+    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},  // BM_TRANSPARENT
+    {GL_ONE, GL_ONE},                        // BM_AND
+    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},  // BM_NOT
+    {GL_SRC_COLOR, GL_ZERO},                 // BM_XOR
+    {GL_ZERO, GL_DST_COLOR},                 // BM_XOR_DEST
+    {GL_SRC_ALPHA, GL_ONE},                  // BM_ADDITIVE
+    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},  // BM_SET
+};
+
+// OpenGL version of the current context as major * 10 + minor (0 when unknown).
+int GLVersion(std::string* text) {
+    const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!v) return 0;
+    if (text) *text = v;
+    int major = 0, minor = 0;
+    if (std::sscanf(v, "%d.%d", &major, &minor) < 2) return 0;
+    return major * 10 + minor;
+}
+
+}  // namespace
+
+bool CYOXOpenGLESDC::MakeCurrent() {
+    if (m_pOwnGL) return m_pOwnGL->MakeCurrent();
+    if (m_host.makeCurrent) return m_host.makeCurrent();
+    return true;
+}
+
+int CYOXOpenGLESDC::Init(int width, int height, CYOXDCHost* host) {
+    ReleaseBuffers();
+    m_pOwnGL.reset();
+    m_nWidth = width > 0 ? width : 64;
+    m_nHeight = height > 0 ? height : 64;
+    m_bFlip = CfgBool("IsCocos2D");
+    m_bInitGLed = CfgBool("IsInitGLed");
+    m_host = host ? *host : CYOXDCHost{};
+    m_clips.clear();
+    if (m_bDryRun) return 1;
+    if (m_bInitGLed) {
+        if (!yox::YOXLoadGL()) return 0;
+    } else {
+        if (m_host.makeCurrent) {
+            if (!m_host.makeCurrent()) {
+                yox::DebugOutput("OpenGL: the host's rendering context cannot be made current\n");
+                return 0;
+            }
+        } else {
+            auto own = std::make_unique<YOXHeadlessGL>();
+            std::string error;
+            if (!own->Create(m_nWidth, m_nHeight, &error)) {
+                yox::DebugOutput("OpenGL: " + error + "\n");
+                return 0;
+            }
+            m_pOwnGL = std::move(own);
+        }
+        std::string version;
+        if (GLVersion(&version) < 15) {
+            char text[256];
+            std::snprintf(text, sizeof text,
+                          "OpenGL 1.5 or higher is required (your version is %s). Please "
+                          "upgrade the driver of your video card.\n",
+                          version.c_str());
+            yox::DebugOutput(text);
+            m_pOwnGL.reset();
+            return 0;
+        }
+        if (!yox::YOXLoadGL()) {
+            m_pOwnGL.reset();
+            return 0;
+        }
+    }
+    ApplyProjection();
+    glEnable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_DEPTH_TEST);
+    CreateBuffers();
+    m_clips.clear();
+    Clear();
+    return 1;
+}
+
+void CYOXOpenGLESDC::ApplyProjection() {
+    glViewport(0, 0, m_nWidth, m_nHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    if (!m_bInitGLed) glOrtho(0, m_nWidth, m_nHeight, 0, -kDepthRange, kDepthRange);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void CYOXOpenGLESDC::Resize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    Flush();
+    m_nWidth = width;
+    m_nHeight = height;
+    m_clips.clear();
+    if (m_bDryRun) return;
+    if (m_pOwnGL) m_pOwnGL->Resize(width, height);
+    if (!MakeCurrent()) return;
+    ApplyProjection();
+    glEnable(GL_BLEND);
+    m_clips.clear();
+    Clear();
+}
+
+void CYOXOpenGLESDC::CreateBuffers() {
+    if (m_buffers[0] || !glGenBuffers) return;
+    glGenBuffers(3, m_buffers);
+    for (int i = 0; i < 3; ++i) {
+        glBindBuffer(GL_ARRAY_BUFFER, m_buffers[i]);
+        glBufferData(GL_ARRAY_BUFFER, kBufferBytes[i], nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void CYOXOpenGLESDC::ReleaseBuffers() {
+    if (!m_buffers[0]) return;
+    if (glGetString(GL_VERSION) && glDeleteBuffers) glDeleteBuffers(3, m_buffers);
+    m_buffers[0] = m_buffers[1] = m_buffers[2] = 0;
+}
+
+void CYOXOpenGLESDC::ResetState() {
+    m_buffers[0] = m_buffers[1] = m_buffers[2] = 0;  // the old context took them along
+    CreateBuffers();
+}
+
+void CYOXOpenGLESDC::Clear() {
+    if (m_bDryRun) return;
+    if (CfgBool("IsEditTool"))
+        glClearColor(192 / 255.0f, 0.0f, 192 / 255.0f, 1.0f);
+    else
+        glClearColor(192 / 255.0f, 192 / 255.0f, 192 / 255.0f, 0.5f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void CYOXOpenGLESDC::BeginScene() {
+    CYOXProfileSection profile("BeginScene");
+    m_nFrameVertices = 0;
+    m_nFrameCommands = 0;
+    if (m_bDryRun) return;
+    if (!m_bInitGLed) MakeCurrent();
+    glClearColor(192 / 255.0f, 192 / 255.0f, 192 / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    if (CfgBool("IsBlendDestop")) {
+        CYOXContext* context = CYOXContext::GetCurrent();
+        IYOXTexture* desktop =
+            context ? context->GetTextureMgr().FindTexture("___destop") : nullptr;
+        if (ITextureObject* t = desktop ? desktop->GetTextureObject() : nullptr) {
+            YOXRect r;
+            t->GetImageRect(r);
+            DrawImage(t, r, {0, r.Width(), 0, r.Height()}, kYOXWhite);
+        }
+    }
+}
+
+void CYOXOpenGLESDC::EndScene() {
+    CYOXProfileSection profile("EndScene");
+    Flush();
+    if (IYOXCoreCfg* cfg = Cfg()) cfg->SetInt("batch_count", nullptr, m_nFrameVertices);
+    m_nLastFrameVertices = m_nFrameVertices;
+    m_nLastFrameCommands = m_nFrameCommands;
+    m_nFrameVertices = 0;
+    m_nFrameCommands = 0;
+}
+
+int CYOXOpenGLESDC::Flip() {
+    CYOXProfileSection profile("Flip");
+    if (CfgBool("IsNotActive")) return 1;
+    if (m_host.swapBuffers) m_host.swapBuffers();
+    m_invalid = {};
+    m_lastInvalid = {};
+    m_bDirty = false;
+    return 0;
+}
+
+void CYOXOpenGLESDC::ExecuteBatch() {
+    CYOXGLBatch& batch = *m_pBatch;
+    const int count = batch.GetCount();
+    if (count == 0) return;
+    CYOXProfileSection profile("BatchRender");
+    const auto& commands = batch.GetCommands();
+    if (m_bDryRun) {
+        if (m_batchRenderCall)
+            for (const YOXDrawCommand& c : commands)
+                m_batchRenderCall(c.kind == YOX_PRIM_TEXTURED ? "texture"
+                                  : c.kind == YOX_PRIM_LINES  ? "line"
+                                                              : "rect",
+                                  0);
+        m_nFrameVertices += count;
+        m_nFrameCommands += static_cast<int>(commands.size());
+        batch.Reset();
+        return;
+    }
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    if (CfgBool("IsAutoScale")) {
+        IYOXCoreCfg* cfg = Cfg();
+        const float ox = float(cfg->GetInt("nAutoOffsetX") - 1);
+        const float oy = float(cfg->GetInt("nAutoOffsetY") - 1);
+        glTranslatef(ox, m_bFlip ? -oy : oy, 0);
+        glScalef(cfg->GetFloat("fAutoScaleX", nullptr, nullptr, 1.0f),
+                 cfg->GetFloat("fAutoScaleY", nullptr, nullptr, 1.0f), 1);
+    }
+    glEnable(GL_TEXTURE_2D);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    if (!m_bFlip && m_buffers[0]) {
+        const void* data[3] = {batch.positions, batch.texcoords, batch.colours};
+        const int bytes[3] = {count * 3 * 2, count * 2 * 4, count * 4 * 4};
+        for (int i = 0; i < 3; ++i) {
+            glBindBuffer(GL_ARRAY_BUFFER, m_buffers[i]);
+            glBufferSubData(GL_ARRAY_BUFFER, 0, bytes[i], data[i]);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
+        glVertexPointer(3, GL_SHORT, 0, nullptr);
+        glBindBuffer(GL_ARRAY_BUFFER, m_buffers[1]);
+        glTexCoordPointer(2, GL_FLOAT, 0, nullptr);
+        glBindBuffer(GL_ARRAY_BUFFER, m_buffers[2]);
+        glColorPointer(4, GL_FLOAT, 0, nullptr);
+    } else {
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glVertexPointer(3, GL_SHORT, 0, batch.positions);
+        glTexCoordPointer(2, GL_FLOAT, 0, batch.texcoords);
+        glColorPointer(4, GL_FLOAT, 0, batch.colours);
+    }
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    int first = 0;
+    int64_t boundTexture = -1, blend = -1;
+    for (const YOXDrawCommand& c : commands) {
+        if (c.kind == YOX_PRIM_TEXTURED) {
+            glEnable(GL_TEXTURE_2D);
+            if (c.texture != boundTexture) {
+                glBindTexture(GL_TEXTURE_2D, c.texture);
+                boundTexture = c.texture;
+            }
+        } else {
+            glDisable(GL_TEXTURE_2D);
+        }
+        if (c.blend != blend) {
+            const BlendFactors& f = kBlendTable[c.blend < BM_COUNT ? int{c.blend} : int{BM_BLEND}];
+            glBlendFunc(f.src, f.dst);
+            if (c.blend == BM_XOR_DEST)
+                glColor4ub(YOXColorR(m_xorColour), YOXColorG(m_xorColour), YOXColorB(m_xorColour),
+                           YOXColorA(m_xorColour));
+            blend = c.blend;
+        }
+        if (m_batchRenderCall)
+            m_batchRenderCall(c.kind == YOX_PRIM_TEXTURED ? "texture"
+                              : c.kind == YOX_PRIM_LINES  ? "line"
+                                                          : "rect",
+                              0);
+        if (c.kind == YOX_PRIM_LINES) {
+            // Integer end points sit on pixel corners. Shifted just inside the pixel (not to
+            // its centre, where the rasteriser's tie rules decide), a line covers exactly
+            // the pixels from its first point up to, not including, its last.
+            glLineWidth(static_cast<GLfloat>(c.param));
+            glPushMatrix();
+            glTranslatef(0.375f, 0.375f, 0);
+            glDrawArrays(GL_LINES, first, c.count);
+            glPopMatrix();
+        } else {
+            glDrawArrays(GL_TRIANGLES, first, c.count);
+        }
+        first += c.count;
+    }
+    m_nFrameVertices += count;
+    m_nFrameCommands += static_cast<int>(commands.size());
+    batch.Reset();
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisable(GL_TEXTURE_2D);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glPopMatrix();
+    glFlush();
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Geometry shared by the drawing contexts, so both draw the same pixels: half-open
+// rectangle spans, rotated corners and ellipse spans.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+
+#include "common/YOXRect.h"
+
+namespace yox {
+
+// True when the span covers no pixel.
+constexpr bool IsSpanEmpty(const YOXRect& r) {
+    return r.left >= r.right || r.top >= r.bottom;
+}
+
+// Left <= right and top <= bottom.
+constexpr YOXRect Normalized(YOXRect r) {
+    r.Normalize();
+    return r;
+}
+
+// Intersection of two spans (possibly empty: then left >= right or top >= bottom).
+constexpr YOXRect IntersectSpan(const YOXRect& a, const YOXRect& b) {
+    return {std::max(a.left, b.left), std::min(a.right, b.right), std::max(a.top, b.top),
+            std::min(a.bottom, b.bottom)};
+}
+
+struct YOXPointF {
+    float x = 0;
+    float y = 0;
+};
+
+// The corners of target turned by angle radians (counter-clockwise on screen) about its
+// centre, in the order top-left, top-right, bottom-right, bottom-left.
+inline void RotatedCorners(const YOXRect& target, float angle, YOXPointF out[4]) {
+    const float cx = (target.left + target.right) * 0.5f;
+    const float cy = (target.top + target.bottom) * 0.5f;
+    // Screen y grows downwards: turning by -angle there looks counter-clockwise.
+    const float c = std::cos(angle), s = std::sin(-angle);
+    const float xs[4] = {float(target.left), float(target.right), float(target.right),
+                         float(target.left)};
+    const float ys[4] = {float(target.top), float(target.top), float(target.bottom),
+                         float(target.bottom)};
+    for (int i = 0; i < 4; ++i) {
+        const float dx = xs[i] - cx, dy = ys[i] - cy;
+        out[i] = {cx + dx * c - dy * s, cy + dx * s + dy * c};
+    }
+}
+
+// Largest ellipse extent accepted (larger rectangles draw nothing).
+constexpr int64_t kMaxEllipseExtent = 1 << 15;
+
+// Pixel spans of the ellipse inscribed in rect, row by row: span(y, x0, x1) with x1
+// exclusive. A pixel belongs to the ellipse when its centre lies inside. With outline only
+// the border pixels of the filled shape are given (pixels with a 4-neighbour outside).
+// Returns false when rect is empty or too large.
+bool EllipseSpans(const YOXRect& rect, bool outline,
+                  const std::function<void(int y, int x0, int x1)>& span);
+
+}  // namespace yox

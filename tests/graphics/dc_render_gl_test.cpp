@@ -1,0 +1,347 @@
+// Frames drawn headless by the OpenGL context (EGL, framebuffer object), checked pixel by
+// pixel, and compared with the software context drawing the same scene.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <numbers>
+
+#include "graphics/CYOXOpenGLESDC.h"
+#include "graphics/CYOXOpenGLESTexture.h"
+#include "graphics/CYOXWin32DC.h"
+#include "graphics/YOXHeadlessGL.h"
+#include "services/YOXCoreCfg.h"
+
+namespace {
+
+constexpr int kW = 64, kH = 48;
+constexpr YOXColor kRed = YOXMakeColor(255, 0, 0);
+constexpr YOXColor kGreen = YOXMakeColor(0, 255, 0);
+constexpr YOXColor kBlue = YOXMakeColor(0, 0, 255);
+constexpr YOXColor kWhite = YOXMakeColor(255, 255, 255);
+constexpr YOXColor kGrey = YOXMakeColor(192, 192, 192, 255);
+
+class GLRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dc.SetCfg(&m_cfg);
+        ASSERT_EQ(m_dc.Init(kW, kH, nullptr), 1);
+        ASSERT_NE(m_dc.GetOwnContext(), nullptr);
+        m_dc.BeginScene();
+    }
+    // Ends the frame and reads it back.
+    void Finish() {
+        m_dc.EndScene();
+        m_pixels = m_dc.GetOwnContext()->ReadPixels();
+    }
+    YOXColor At(int x, int y) const { return m_pixels[static_cast<size_t>(y) * kW + x]; }
+    std::string Picture(YOXColor colour, const YOXRect& area) const {
+        std::string s;
+        for (int y = area.top; y < area.bottom; ++y) {
+            for (int x = area.left; x < area.right; ++x)
+                s += At(x, y) == colour ? '#' : '.';
+            s += '\n';
+        }
+        return s;
+    }
+
+    YOXCoreCfg m_cfg;
+    CYOXOpenGLESDC m_dc;
+    std::vector<YOXColor> m_pixels;
+};
+
+const YOXColor kTexels[8] = {kRed,
+                             kGreen,
+                             kBlue,
+                             kWhite,
+                             YOXMakeColor(10, 10, 10),
+                             YOXMakeColor(20, 20, 20),
+                             YOXMakeColor(30, 30, 30),
+                             YOXMakeColor(40, 40, 40, 255)};
+
+TEST_F(GLRenderTest, TexelsLandAtExactPositions) {
+    CYOXOpenGLESTexture tex(kTexels, 4, 2, 4);
+    // A 3 x 3 picture allocated 4 x 4: coordinates use the allocated size.
+    const YOXColor odd[9] = {kRed, kGreen, kBlue, kBlue, kRed, kGreen, kGreen, kBlue, kRed};
+    CYOXOpenGLESTexture tex3(odd, 3, 3, 3);
+    m_dc.DrawImage(&tex, {0, 4, 0, 2}, {5, 9, 3, 5}, kYOXWhite);
+    m_dc.DrawImage(&tex3, {0, 3, 0, 3}, {20, 23, 20, 23}, kYOXWhite);
+    m_dc.DrawImage(&tex, {1, 3, 1, 2}, {30, 32, 30, 31}, kYOXWhite);
+    Finish();
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(At(5 + i % 4, 3 + i / 4), kTexels[i]) << i;
+    EXPECT_EQ(At(4, 3), kGrey);
+    EXPECT_EQ(At(9, 3), kGrey);
+    EXPECT_EQ(At(5, 5), kGrey);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(At(20 + i % 3, 20 + i / 3), odd[i]) << i;
+    EXPECT_EQ(At(23, 20), kGrey);
+    EXPECT_EQ(At(30, 30), YOXMakeColor(20, 20, 20));
+    EXPECT_EQ(At(31, 30), YOXMakeColor(30, 30, 30));
+}
+
+TEST_F(GLRenderTest, TintModulatesTheTexture) {
+    CYOXOpenGLESTexture tex(kTexels, 4, 2, 4);
+    m_dc.DrawImage(&tex, {0, 4, 0, 1}, {0, 4, 0, 1}, YOXMakeColor(255, 128, 0, 255));
+    m_dc.PushColor(YOXMakeColor(128, 255, 255, 255));
+    m_dc.DrawImage(&tex, {3, 4, 0, 1}, {10, 11, 0, 1}, kYOXWhite);
+    m_dc.PopColor(nullptr);
+    Finish();
+    EXPECT_EQ(At(0, 0), YOXMakeColor(255, 0, 0));
+    EXPECT_EQ(At(1, 0), YOXMakeColor(0, 128, 0));
+    EXPECT_EQ(At(3, 0), YOXMakeColor(255, 128, 0));
+    EXPECT_EQ(At(10, 0), YOXMakeColor(128, 255, 255));
+}
+
+TEST_F(GLRenderTest, ClippingKeepsTheLastRowAndColumn) {
+    m_dc.FillRect({0, kW, 0, kH}, kBlue);
+    m_dc.PushClipRect({2, 6, 3, 7}, false);
+    m_dc.FillRect({0, kW, 0, kH}, kRed);
+    m_dc.PopClipRect();
+    Finish();
+    EXPECT_EQ(At(kW - 1, kH - 1), kBlue);
+    EXPECT_EQ(At(0, 0), kBlue);
+    EXPECT_EQ(Picture(kRed, {0, 8, 1, 9}),
+              "........\n"
+              "........\n"
+              "..####..\n"
+              "..####..\n"
+              "..####..\n"
+              "..####..\n"
+              "........\n"
+              "........\n");
+}
+
+TEST_F(GLRenderTest, ImagesClipWithTheirSource) {
+    CYOXOpenGLESTexture tex(kTexels, 4, 2, 4);
+    m_dc.PushClipRect({6, kW, 0, 1}, false);
+    m_dc.DrawImage(&tex, {0, 4, 0, 2}, {5, 9, 0, 2}, kYOXWhite);
+    Finish();
+    EXPECT_EQ(At(5, 0), kGrey);
+    EXPECT_EQ(At(6, 0), kGreen);
+    EXPECT_EQ(At(8, 0), kWhite);
+    EXPECT_EQ(At(6, 1), kGrey);
+}
+
+// OpenGL's blend factors for each mode, computed here for one source over one
+// destination colour (both opaque unless said).
+TEST_F(GLRenderTest, BlendModesUseTheirFactors) {
+    const YOXColor dst = YOXMakeColor(100, 150, 200, 255);
+    const YOXColor src = YOXMakeColor(200, 100, 50, 128);
+    auto f = [](YOXColor c, int ch) { return ((c >> (8 * ch)) & 0xFF) / 255.0; };
+    struct Case {
+        int mode;
+        // result channel from source s, source alpha a, destination d
+        double (*fn)(double s, double a, double d);
+    };
+    const Case cases[] = {
+        {BM_REPLACE, [](double s, double, double) { return s; }},
+        {BM_BLEND, [](double s, double a, double d) { return s * a + d * (1 - a); }},
+        {BM_RGB_ONLY, [](double s, double, double d) { return s * s + d * d; }},
+        {BM_AND, [](double s, double, double d) { return s + d; }},
+        {BM_XOR, [](double s, double, double) { return s * s; }},
+        {BM_XOR_DEST, [](double, double, double d) { return d * d; }},
+        {BM_ADDITIVE, [](double s, double a, double d) { return s * a + d; }},
+    };
+    int column = 0;
+    for (const Case& c : cases) {
+        m_dc.SetBlendMode(BM_REPLACE);
+        m_dc.FillRect({column, column + 1, 0, 1}, dst);
+        m_dc.SetBlendMode(c.mode);
+        m_dc.FillRect({column, column + 1, 0, 1}, src);
+        ++column;
+    }
+    Finish();
+    for (int i = 0; i < column; ++i) {
+        for (int ch = 0; ch < 3; ++ch) {
+            const double expect =
+                std::min(1.0, cases[i].fn(f(src, ch), f(src, 3), f(dst, ch))) * 255;
+            EXPECT_NEAR(int((At(i, 0) >> (8 * ch)) & 0xFF), expect, 1.0)
+                << "mode " << cases[i].mode << " channel " << ch;
+        }
+    }
+}
+
+TEST_F(GLRenderTest, LinesRectanglesAndPixels) {
+    m_dc.DrawHLine({1, 1}, 4, kRed);
+    m_dc.DrawVLine({0, 2}, 3, kRed);
+    m_dc.DrawRect({8, 12, 0, 3}, kRed);
+    m_dc.SetPixel({15, 11}, kRed);
+    m_dc.DrawHLine({20, 5}, -3, kRed);  // leftwards: 19, 18, 17... from 20 excluded end
+    m_dc.DrawHLine({-100, kH - 1}, 1000, kRed);
+    m_dc.DrawVLine({kW - 1, -5}, 1000, kRed);
+    Finish();
+    EXPECT_EQ(Picture(kRed, {0, 16, 0, 12}),
+              "........####....\n"
+              ".####...#..#....\n"
+              "#.......####....\n"
+              "#...............\n"
+              "#...............\n"
+              "................\n"
+              "................\n"
+              "................\n"
+              "................\n"
+              "................\n"
+              "................\n"
+              "...............#\n");
+    EXPECT_EQ(Picture(kRed, {16, 22, 5, 6}), "..###.\n");
+    EXPECT_EQ(At(0, kH - 1), kRed);
+    EXPECT_EQ(At(kW - 1, kH - 1), kRed);
+    EXPECT_EQ(At(kW - 1, 0), kRed);
+}
+
+TEST_F(GLRenderTest, PixelsBetweenTexturedQuadsKeepTheQuadsWhole) {
+    CYOXOpenGLESTexture tex(kTexels, 4, 2, 4);
+    m_dc.DrawImage(&tex, {0, 4, 0, 2}, {0, 4, 0, 2}, kYOXWhite);
+    m_dc.SetPixel({10, 10}, kBlue);
+    m_dc.DrawImage(&tex, {0, 4, 0, 2}, {20, 24, 0, 2}, kYOXWhite);
+    Finish();
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(At(i % 4, i / 4), kTexels[i]);
+        EXPECT_EQ(At(20 + i % 4, i / 4), kTexels[i]);
+    }
+    EXPECT_EQ(At(10, 10), kBlue);
+    EXPECT_EQ(At(11, 10), kGrey);
+}
+
+TEST_F(GLRenderTest, RotatedImageTurnsTheWholeQuad) {
+    // Left half red, right half blue (wide halves: linear filtering blends only near edges).
+    std::vector<YOXColor> px(16);
+    for (int i = 0; i < 16; ++i) px[i] = i % 8 < 4 ? kRed : kBlue;
+    CYOXOpenGLESTexture tex(px.data(), 8, 2, 8);
+    m_dc.DrawImageRotated(&tex, {0, 8, 0, 2}, {20, 28, 20, 22}, kYOXWhite,
+                          std::numbers::pi_v<float> / 2);
+    m_dc.PushClipRect({40, 64, 0, 21}, false);  // cuts the second one through the middle
+    m_dc.DrawImageRotated(&tex, {0, 8, 0, 2}, {40, 48, 20, 22}, kYOXWhite,
+                          std::numbers::pi_v<float> / 2);
+    m_dc.PopClipRect();
+    Finish();
+    // A quarter turn counter-clockwise: 2 wide, 8 high, the red (left) half below.
+    EXPECT_EQ(Picture(kBlue, {22, 26, 16, 26}),
+              "....\n.##.\n.##.\n.##.\n.##.\n....\n....\n....\n....\n....\n");
+    EXPECT_EQ(Picture(kRed, {22, 26, 16, 26}),
+              "....\n....\n....\n....\n....\n.##.\n.##.\n.##.\n.##.\n....\n");
+    // Clipped: the upper (blue) half only, the quad still turned as a whole.
+    EXPECT_EQ(Picture(kBlue, {42, 46, 16, 26}),
+              "....\n.##.\n.##.\n.##.\n.##.\n....\n....\n....\n....\n....\n");
+    EXPECT_EQ(Picture(kGrey, {42, 46, 21, 26}), "####\n####\n####\n####\n####\n");
+}
+
+TEST_F(GLRenderTest, DepthNeverHidesGeometry) {
+    for (float depth : {-30000.0f, -1.0f, 0.5f, 1.0f, 200.0f, 30000.0f}) {
+        m_dc.SetDepth(depth);
+        m_dc.FillRect({int(std::abs(depth)) % 40, int(std::abs(depth)) % 40 + 1, 0, 1}, kRed);
+    }
+    Finish();
+    for (float depth : {-30000.0f, -1.0f, 0.5f, 1.0f, 200.0f, 30000.0f})
+        EXPECT_EQ(At(int(std::abs(depth)) % 40, 0), kRed) << depth;
+}
+
+TEST_F(GLRenderTest, RecordsReplayTheSamePixels) {
+    CYOXOpenGLESTexture tex(kTexels, 4, 2, 4);
+    const YOXRecordHandle h = m_dc.CreateRecord();
+    m_dc.BeginRecord(h);
+    for (int i = 0; i < 400; ++i)  // more than a batch holds
+        m_dc.DrawImage(&tex, {0, 4, 0, 2},
+                       {(i * 4) % kW, (i * 4) % kW + 4, (i / 16) % kH, (i / 16) % kH + 2},
+                       kYOXWhite);
+    m_dc.FillRect({60, 64, 40, 48}, kBlue);
+    m_dc.EndRecord(h);
+    Finish();
+    const auto first = m_pixels;
+    m_dc.BeginScene();
+    m_dc.DrawRecord(h);
+    Finish();
+    EXPECT_EQ(m_pixels, first);
+    EXPECT_EQ(At(63, 47), kBlue);
+    EXPECT_EQ(m_cfg.GetInt("batch_count"), 2406);
+}
+
+TEST_F(GLRenderTest, TextureFollowsBlitPixels) {
+    CYOXOpenGLESTexture tex(kTexels, 4, 2, 4);
+    m_dc.DrawImage(&tex, {0, 4, 0, 2}, {0, 4, 0, 2}, kYOXWhite);
+    m_dc.Flush();  // the texture exists on the GPU now
+    const YOXColor patch = YOXMakeColor(7, 77, 177);
+    ASSERT_EQ(tex.BlitPixels(2, 1, &patch, 1, 1, 1, BM_REPLACE, 0), 1);
+    m_dc.DrawImage(&tex, {0, 4, 0, 2}, {10, 14, 0, 2}, kYOXWhite);
+    Finish();
+    EXPECT_EQ(At(12, 1), patch);
+    EXPECT_EQ(At(11, 1), YOXMakeColor(20, 20, 20));
+}
+
+TEST_F(GLRenderTest, ResizeDrawsTheWholeNewSurface) {
+    m_dc.EndScene();
+    m_dc.Resize(32, 16);
+    m_dc.BeginScene();
+    m_dc.FillRect({0, 32, 0, 16}, kRed);
+    m_dc.EndScene();
+    const auto px = m_dc.GetOwnContext()->ReadPixels();
+    ASSERT_EQ(px.size(), 32u * 16);
+    EXPECT_EQ(px[15 * 32 + 31], kRed);
+    EXPECT_EQ(px[0], kRed);
+}
+
+TEST_F(GLRenderTest, FlippedHostsUseClientArrays) {
+    m_cfg.SetBool("IsCocos2D", nullptr, true);
+    CYOXOpenGLESDC dc;
+    dc.SetCfg(&m_cfg);
+    ASSERT_EQ(dc.Init(kW, kH, nullptr), 1);
+    dc.BeginScene();
+    dc.FillRect({0, 4, 0, 2}, kRed);  // y = 0 is stored at the bottom edge
+    dc.EndScene();
+    const auto px = dc.GetOwnContext()->ReadPixels();
+    EXPECT_EQ(px[(kH - 1) * kW], kRed);
+    EXPECT_EQ(px[(kH - 2) * kW + 3], kRed);
+    EXPECT_EQ(px[(kH - 3) * kW], kGrey);
+    EXPECT_EQ(px[0], kGrey);
+}
+
+// ---- Both contexts draw the same scene (unscaled images: OpenGL filters scaled ones
+// linearly, the software context samples the nearest texel).
+
+void DrawScene(CYOXDC& dc, ITextureObject& tex) {
+    dc.SetBlendMode(BM_REPLACE);
+    dc.FillRect({2, 30, 2, 20}, YOXMakeColor(30, 60, 90));
+    dc.DrawImage(&tex, {0, 4, 0, 2}, {4, 8, 4, 6}, kYOXWhite);
+    dc.DrawImage(&tex, {0, 4, 0, 2}, {10, 14, 4, 6}, YOXMakeColor(128, 255, 64, 255));
+    dc.PushClipRect({20, 40, 0, 26}, false);
+    dc.FillRect({15, 50, 22, 30}, kGreen);
+    dc.DrawLine({18, 24}, {45, 24}, kRed);
+    dc.PopClipRect();
+    dc.DrawRect({34, 44, 2, 9}, kBlue);
+    dc.DrawHLine({34, 12}, 9, kWhite);
+    dc.DrawVLine({46, 2}, 10, kWhite);
+    dc.SetPixel({50, 3}, kRed);
+    dc.SetPixel({63, 47}, kRed);
+    dc.FillEllipse({48, 58, 20, 28}, kBlue);
+    dc.DrawEllipse({48, 60, 30, 41}, kRed);
+    dc.SetBlendMode(BM_BLEND);
+    dc.FillRect({2, 12, 30, 40}, YOXMakeColor(255, 255, 255, 128));
+    dc.DrawImage(&tex, {0, 4, 0, 2}, {14, 18, 30, 32}, YOXMakeColor(255, 255, 255, 200));
+    dc.SetBlendMode(BM_ADDITIVE);
+    dc.FillRect({20, 30, 30, 40}, YOXMakeColor(100, 100, 100, 255));
+}
+
+TEST_F(GLRenderTest, BothContextsDrawTheSamePixels) {
+    CYOXOpenGLESTexture glTex(kTexels, 4, 2, 4);
+    DrawScene(m_dc, glTex);
+    Finish();
+    CYOXWin32DC soft;
+    ASSERT_EQ(soft.Init(kW, kH, nullptr), 1);
+    soft.Clear();
+    CYOXOpenGLESTexture softTex(kTexels, 4, 2, 4);  // the software context reads its pixels
+    DrawScene(soft, softTex);
+    int differ = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const YOXColor a = At(x, y), b = soft.GetPixelBuffer()[y * kW + x];
+            bool same = true;
+            for (int ch = 0; ch < 3; ++ch)
+                same &= std::abs(int((a >> (8 * ch)) & 0xFF) - int((b >> (8 * ch)) & 0xFF)) <= 1;
+            if (!same && differ++ < 10)
+                ADD_FAILURE() << "pixel " << x << "," << y << std::hex << " gl " << a << " soft "
+                              << b;
+        }
+    EXPECT_EQ(differ, 0);
+}
+
+}  // namespace
