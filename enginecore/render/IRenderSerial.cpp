@@ -2,6 +2,7 @@
 #include "common/CYOXMessage.h"
 #include "render/CYOXRenderRegistry.h"
 #include "render/IRender.h"
+#include "window/YOXFieldRun.h"
 #include "window/YOXLayoutSerial.h"
 #include "window/YOXNestedRecord.h"
 
@@ -11,14 +12,18 @@ std::unique_ptr<IRender> IRender::CreateRender(const char* typeName) {
 }
 
 void IRender::SerialCommon(CIArchive& ar) {
-    ar.SerialUIBoolean(IsVisible);
-    ar.SerialInt(nBlendMode);
+    // IsVisible is a stored boolean: true only when exactly 1.
+    YOXFieldRun<8> head(ar);
+    if (head(IsVisible)(nBlendMode).Transfer() && ar.IsLoading())
+        IsVisible = IsVisible == 1 ? 1 : 0;
     ar.SerialString(m_strName);
     YOXSerialLayout(ar, LayoutRect);
-    ar.SerialInt(nLayer);
     // Fields added later are absent from older records: the defaults stay.
-    if (ar.GetArchiveVersion() >= 13) ar.SerialInt(State);
-    if (ar.GetArchiveVersion() >= 15) ar.SerialInt(SubState);
+    YOXFieldRun<12> run(ar);
+    run(nLayer);
+    if (ar.GetArchiveVersion() >= 13) run(State);
+    if (ar.GetArchiveVersion() >= 15) run(SubState);
+    run.Transfer();
 }
 
 bool IRender::SerialObject(CIArchive& ar) {

@@ -385,6 +385,8 @@ public:
 private:
     bool WriteRecord(CIArchive& ar);
     bool ReadRecord(CIArchive& ar, int depth);
+    void SerialHead(CIArchive& ar);
+    void SerialTail(CIArchive& ar);
     // Replaces the render list (objects removed while the window is busy are destroyed
     // once it is idle).
     void ReplaceRenders(std::vector<std::unique_ptr<IRender>> renders);

@@ -6,6 +6,7 @@
 #include "services/CYOXSystemBridge.h"
 #include "window/CYOXWindow.h"
 #include "window/YOXDesignFile.h"
+#include "window/YOXRecordView.h"
 
 CYOXWindow* CYOXWindow::Clone() {
     if (m_bDeleted) return nullptr;
@@ -40,9 +41,10 @@ bool CYOXWindow::ReplaceContent(CYOXWindow& source) {
 
 bool CYOXWindow::LoadChildsFromFile(const char* file, WndArray* array) {
     if (m_bDeleted) return false;
-    CYOXMessage msg;
-    if (!yox::ReadDesignFile(m_pContext->GetFileSystem(), file, msg) || msg.GetSize() == 0)
+    std::vector<uint8_t> bytes;
+    if (!yox::ReadDesignFile(m_pContext->GetFileSystem(), file, bytes) || bytes.empty())
         return false;
+    CYOXViewArchive msg(bytes.data(), static_cast<int>(bytes.size()), kArchiveVersion);
     BusyScope busy(*this);
     if (!IsBitSet(STATUS_IsNotSerialChild)) {
         // All or nothing: a damaged list leaves the window as it was.
@@ -64,7 +66,7 @@ bool CYOXWindow::LoadChildsFromFile(const char* file, WndArray* array) {
 }
 
 bool CYOXWindow::SaveChildsToFile(const char* file) {
-    CYOXMessage msg;
+    CYOXMessage& msg = yox::DesignScratch();
     if (!IsBitSet(STATUS_IsNotSerialChild)) {
         std::vector<CYOXWindow*> children;
         for (CYOXWindow* c = m_pFirstChild; c; c = c->m_pNext)

@@ -7,6 +7,7 @@
 #include "services/CFileSystem.h"
 #include "window/CYOXWindow.h"
 #include "window/YOXDesignFile.h"
+#include "window/YOXRecordView.h"
 
 CYOXWindowDic::CYOXWindowDic(CYOXContext& context) : m_context(context) {}
 
@@ -30,9 +31,10 @@ void CYOXWindowDic::Clear() {
 }
 
 bool CYOXWindowDic::Load(const char* file) {
-    CYOXMessage msg;
-    if (!yox::ReadDesignFile(m_context.GetFileSystem(), file, msg)) return false;
-    return LoadFrom(msg, file);
+    std::vector<uint8_t> bytes;
+    if (!yox::ReadDesignFile(m_context.GetFileSystem(), file, bytes)) return false;
+    CYOXViewArchive ar(bytes.data(), static_cast<int>(bytes.size()), kArchiveVersion);
+    return LoadFrom(ar, file);
 }
 
 bool CYOXWindowDic::LoadFrom(CIArchive& ar, const char* name) {
@@ -53,7 +55,7 @@ bool CYOXWindowDic::LoadFrom(CIArchive& ar, const char* name) {
 }
 
 bool CYOXWindowDic::Save(const char* file) {
-    CYOXMessage msg;
+    CYOXMessage& msg = yox::DesignScratch();
     yox::WriteWindowList(msg, GetTemplates());
     return yox::WriteDesignFile(m_context.GetFileSystem(), file, msg, true);
 }

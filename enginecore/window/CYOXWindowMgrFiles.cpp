@@ -8,6 +8,7 @@
 #include "window/CYOXWindowDicMgr.h"
 #include "window/CYOXWindowMgr.h"
 #include "window/YOXDesignFile.h"
+#include "window/YOXRecordView.h"
 
 namespace {
 
@@ -83,11 +84,12 @@ CYOXWindowDicMgr& CYOXWindowMgr::GetWindowDicMgr() {
 
 bool CYOXWindowMgr::Load(const char* file) {
     CYOXContextScope scope(&m_context);
-    CYOXMessage msg;
-    if (!yox::ReadDesignFile(m_context.GetFileSystem(), file, msg)) return false;
+    std::vector<uint8_t> bytes;
+    if (!yox::ReadDesignFile(m_context.GetFileSystem(), file, bytes)) return false;
     CYOXWindow* root = m_context.CreateWindow();
     if (!root) return false;
-    if (!root->SerialRecord(msg)) {
+    CYOXViewArchive ar(bytes.data(), static_cast<int>(bytes.size()), kArchiveVersion);
+    if (!root->SerialRecord(ar)) {
         // A damaged file: the running design stays.
         root->Delete();
         return false;
@@ -102,7 +104,7 @@ bool CYOXWindowMgr::Save(const char* file) {
     CYOXContextScope scope(&m_context);
     CYOXWindow* root = GetRoot();
     if (!root || !file) return false;
-    CYOXMessage msg;
+    CYOXMessage& msg = yox::DesignScratch();
     if (!root->SerialRecord(msg)) return false;
     return yox::WriteDesignFile(m_context.GetFileSystem(), file, msg, true);
 }
@@ -112,10 +114,11 @@ void CYOXWindowMgr::RevisePosInfo(const char* file) {
     CYOXContextScope scope(&m_context);
     CYOXWindow* root = GetRoot();
     if (!root) return;
-    CYOXMessage msg;
-    if (!yox::ReadDesignFile(m_context.GetFileSystem(), file, msg)) return;
+    std::vector<uint8_t> bytes;
+    if (!yox::ReadDesignFile(m_context.GetFileSystem(), file, bytes)) return;
     CYOXWindow* loaded = m_context.CreateWindow();
     if (!loaded) return;
-    if (loaded->SerialRecord(msg)) CopyPosition(*loaded, *root);
+    CYOXViewArchive ar(bytes.data(), static_cast<int>(bytes.size()), kArchiveVersion);
+    if (loaded->SerialRecord(ar)) CopyPosition(*loaded, *root);
     loaded->Delete();
 }

@@ -8,6 +8,7 @@
 #include "render/IRender.h"
 #include "services/DebugTrace.h"
 #include "window/CYOXWindow.h"
+#include "window/YOXFieldRun.h"
 #include "window/YOXLayoutSerial.h"
 #include "window/YOXNestedRecord.h"
 
@@ -24,18 +25,35 @@ bool CYOXWindow::SerialRecord(CIArchive& ar) {
     return YOXReadNested(ar, [this](CIArchive& a) { return ReadRecord(a, 0); });
 }
 
+// Status, states, clip offsets (left, right, top, bottom) and add data.
+void CYOXWindow::SerialHead(CIArchive& ar) {
+    YOXFieldRun<24> run(ar);
+    run(m_nStatus)(m_nState)(m_nOldState);
+    for (uint16_t& v : m_aClipOffset)
+        run(v);
+    run(m_nAddData).Transfer();
+}
+
+// Hot align and offsets, layers, screen rectangle, mask (red, green, blue, alpha), add
+// string and sub state.
+void CYOXWindow::SerialTail(CIArchive& ar) {
+    YOXFieldRun<48> run(ar);
+    run(m_nHotAlign)(m_nHotOffsetX)(m_nHotOffsetY)(m_nLayer)(m_nMaxLayer);
+    run(m_rcScreen.left)(m_rcScreen.right)(m_rcScreen.top)(m_rcScreen.bottom);
+    for (uint8_t& c : m_aMask)
+        run(c);
+    run.Transfer();
+    ar.SerialString(m_strAddString);
+    ar.SerialUInt8(m_nSubState);
+}
+
 bool CYOXWindow::WriteRecord(CIArchive& ar) {
     m_nArchiveVersion = kArchiveVersion;
     ar.SetArchiveVersion(kArchiveVersion);
     ar.SerialUInt8(m_nArchiveVersion);
     ar.SerialString(m_strName);
     ar.SerialString(m_strClassName);
-    ar.SerialUInt32(m_nStatus);
-    ar.SerialUInt8(m_nState);
-    ar.SerialUInt8(m_nOldState);
-    for (uint16_t& v : m_aClipOffset)  // left, right, top, bottom
-        ar.SerialUInt16(v);
-    ar.SerialUInt32(m_nAddData);
+    SerialHead(ar);
 
     int32_t count = GetRenderCount();
     ar.SerialInt(count);
@@ -47,8 +65,8 @@ bool CYOXWindow::WriteRecord(CIArchive& ar) {
     }
 
     YOXSerialLayout(ar, m_layout);
-    ar.SerialInt(m_nExtX);
-    ar.SerialInt(m_nExtY);
+    YOXFieldRun<8> ext(ar);
+    ext(m_nExtX)(m_nExtY).Transfer();
     if (!IsBitSet(STATUS_IsNotSerialChild)) {
         int32_t children = 0;
         for (CYOXWindow* c = m_pFirstChild; c; c = c->m_pNext)
@@ -59,21 +77,9 @@ bool CYOXWindow::WriteRecord(CIArchive& ar) {
             YOXWriteNested(ar, [c](CIArchive& a) { c->WriteRecord(a); });
         }
     }
-    ar.SerialInt(m_nExtW);
-    ar.SerialInt(m_nExtH);
-    ar.SerialInt(m_nHotAlign);
-    ar.SerialInt(m_nHotOffsetX);
-    ar.SerialInt(m_nHotOffsetY);
-    ar.SerialInt(m_nLayer);
-    ar.SerialInt(m_nMaxLayer);
-    ar.SerialInt(m_rcScreen.left);
-    ar.SerialInt(m_rcScreen.right);
-    ar.SerialInt(m_rcScreen.top);
-    ar.SerialInt(m_rcScreen.bottom);
-    for (uint8_t& c : m_aMask)  // red, green, blue, alpha
-        ar.SerialUInt8(c);
-    ar.SerialString(m_strAddString);
-    ar.SerialUInt8(m_nSubState);
+    YOXFieldRun<8> size(ar);
+    size(m_nExtW)(m_nExtH).Transfer();
+    SerialTail(ar);
     return ar.GetError() == SERIAL_OK;
 }
 
@@ -84,12 +90,7 @@ bool CYOXWindow::ReadRecord(CIArchive& ar, int depth) {
     ar.SetArchiveVersion(version);
     ar.SerialString(m_strName);
     ar.SerialString(m_strClassName);
-    ar.SerialUInt32(m_nStatus);
-    ar.SerialUInt8(m_nState);
-    ar.SerialUInt8(m_nOldState);
-    for (uint16_t& v : m_aClipOffset)
-        ar.SerialUInt16(v);
-    ar.SerialUInt32(m_nAddData);
+    SerialHead(ar);
 
     // Render objects. A class that is not registered is skipped; one that is registered but
     // not built yet keeps its bytes in a stand-in.
@@ -113,8 +114,8 @@ bool CYOXWindow::ReadRecord(CIArchive& ar, int depth) {
     }
 
     YOXSerialLayout(ar, m_layout);
-    ar.SerialInt(m_nExtX);
-    ar.SerialInt(m_nExtY);
+    YOXFieldRun<8> ext(ar);
+    ext(m_nExtX)(m_nExtY).Transfer();
     bool ok = true;
     if (!IsBitSet(STATUS_IsNotSerialChild)) {
         int32_t children = 0;
@@ -135,8 +136,8 @@ bool CYOXWindow::ReadRecord(CIArchive& ar, int depth) {
             ok = ok && childOk;
         }
     }
-    ar.SerialInt(m_nExtW);
-    ar.SerialInt(m_nExtH);
+    YOXFieldRun<8> size(ar);
+    size(m_nExtW)(m_nExtH).Transfer();
     if (version <= 12) {
         // Messages of an obsolete feature: read and dropped.
         int32_t n = 0;
@@ -146,20 +147,8 @@ bool CYOXWindow::ReadRecord(CIArchive& ar, int depth) {
             ar.SerialMessage(obsolete);
         }
     }
-    ar.SerialInt(m_nHotAlign);
-    ar.SerialInt(m_nHotOffsetX);
-    ar.SerialInt(m_nHotOffsetY);
-    ar.SerialInt(m_nLayer);
-    ar.SerialInt(m_nMaxLayer);
-    ar.SerialInt(m_rcScreen.left);
-    ar.SerialInt(m_rcScreen.right);
-    ar.SerialInt(m_rcScreen.top);
-    ar.SerialInt(m_rcScreen.bottom);
-    for (uint8_t& c : m_aMask)
-        ar.SerialUInt8(c);
+    SerialTail(ar);
     if (m_aMask[3] == 0) std::fill(std::begin(m_aMask), std::end(m_aMask), uint8_t{255});
-    ar.SerialString(m_strAddString);
-    ar.SerialUInt8(m_nSubState);
 
     // The cached rectangle is the one the record was saved with, valid as long as the
     // stored "not dirty" bit says so; any later move or re-parenting marks it dirty.

@@ -1,7 +1,11 @@
 #include "window/YOXDesignFile.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string_view>
 
 #include "common/CIArchive.h"
@@ -40,9 +44,24 @@ bool ReadWholeDiskFile(const std::string& path, std::string& out) {
     return ok;
 }
 
+// Keeps the file at path as path + "_bk": a second link to the same bytes (nothing is
+// copied, and path itself is never missing), or a copy where links are not possible.
+bool KeepBackup(const std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    const std::string backup = path + "_bk";
+    const std::string temp =
+        backup + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+    if (::link(path.c_str(), temp.c_str()) == 0) {
+        if (std::rename(temp.c_str(), backup.c_str()) == 0) return true;
+        ::unlink(temp.c_str());
+    }
+    std::string old;
+    return ReadWholeDiskFile(path, old) && WriteFileReplacing(backup, old);
+}
+
 }  // namespace
 
-bool ReadDesignFile(CFileSystem& fs, const char* file, CYOXMessage& msg) {
+bool ReadDesignFile(CFileSystem& fs, const char* file, std::vector<uint8_t>& bytes) {
     if (!file || !*file) return false;
     YOXFilePtr f = fs.OpenResource(file, true);
     if (!f) return false;
@@ -51,7 +70,7 @@ bool ReadDesignFile(CFileSystem& fs, const char* file, CYOXMessage& msg) {
         fs.Close(f);
         return false;
     }
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    bytes.resize(static_cast<size_t>(size));
     int64_t got = 0;
     while (got < size) {
         const int n = f->Read(bytes.data() + got, static_cast<int>(size - got));
@@ -59,7 +78,7 @@ bool ReadDesignFile(CFileSystem& fs, const char* file, CYOXMessage& msg) {
         got += n;
     }
     fs.Close(f);
-    msg.LoadBytes(bytes.data(), static_cast<int>(got));
+    bytes.resize(static_cast<size_t>(got));
     return true;
 }
 
@@ -73,17 +92,26 @@ bool WriteDesignFile(CFileSystem& fs, const char* file, const CYOXMessage& bytes
     const std::string target = DesignWritePath(fs, file);
     if (target.empty()) return false;
     if (backup) {
-        if (auto found = FindDiskPath(target)) {
-            std::string old;
-            if (!ReadWholeDiskFile(*found, old) || !WriteFileReplacing(*found + "_bk", old)) {
-                DebugTrace("%s: no backup could be made, not saved", target.c_str());
-                return false;
-            }
+        if (auto found = FindDiskPath(target); found && !KeepBackup(*found)) {
+            DebugTrace("%s: no backup could be made, not saved", target.c_str());
+            return false;
         }
     }
     const std::string_view data(reinterpret_cast<const char*>(bytes.GetBuffer()),
                                 static_cast<size_t>(bytes.GetSize()));
     return WriteFileReplacing(target, data);
+}
+
+CYOXMessage& DesignScratch() {
+    // Kept up to this size between saves; a larger buffer is given back.
+    constexpr int kKeepBytes = 64 << 20;
+    thread_local auto scratch = std::make_unique<CYOXMessage>();
+    if (scratch->GetMemFile().GetCapacity() > kKeepBytes) scratch = std::make_unique<CYOXMessage>();
+    scratch->GetMemFile().Clear();
+    scratch->setMode(SM_WRITE);
+    scratch->SetArchiveVersion(kArchiveVersion);
+    scratch->ResetAddress();
+    return *scratch;
 }
 
 bool ReadWindowList(CIArchive& ar, CYOXContext& context, std::vector<CYOXWindow*>& out) {

@@ -5,6 +5,7 @@
 
 #include "common/CIArchive.h"
 #include "window/CYOXLayout.h"
+#include "window/YOXFieldRun.h"
 
 namespace {
 
@@ -15,31 +16,46 @@ int32_t TimesHundred(int32_t v) {
     return static_cast<int32_t>(r);
 }
 
+// A stored boolean counts as true only when it is exactly 1.
+void AsUIBoolean(int32_t& v) {
+    v = v == 1 ? 1 : 0;
+}
+
 }  // namespace
 
 bool YOXSerialLayout(CIArchive& ar, CYOXLayout& l) {
     const int version = ar.GetArchiveVersion();
-    bool ok = ar.SerialUInt8(l.nLeftSide) && ar.SerialUInt8(l.nTopSide) &&
-              ar.SerialUInt8(l.nRightSide) && ar.SerialUInt8(l.nBottomSide);
-    ok = ok && ar.SerialInt(l.nLeft) && ar.SerialInt(l.nRight) && ar.SerialInt(l.nTop) &&
-         ar.SerialInt(l.nBottom);
+    // Loaded into a copy first: a record that is cut short changes nothing.
+    CYOXLayout copy;
+    if (ar.IsLoading()) copy = l;
+    CYOXLayout& v = ar.IsLoading() ? copy : l;
+    YOXFieldRun<80> run(ar);
+    run(v.nLeftSide)(v.nTopSide)(v.nRightSide)(v.nBottomSide);
+    run(v.nLeft)(v.nRight)(v.nTop)(v.nBottom);
+    if (version > 2) run(v.bPercent);
+    YOXLayoutLimit* copies[] = {&v.limitLeft, &v.limitRight, &v.limitBottom, &v.limitTop};
+    if (version > 9)
+        for (YOXLayoutLimit* lim : copies)
+            run(lim->nMin)(lim->nMax);
+    if (version > 10)
+        for (YOXLayoutLimit* lim : copies)
+            run(lim->bValid);
+    if (version >= 12) run(v.nLayoutFrom);
+    if (!run.Transfer()) return false;
+    if (ar.IsStoring()) return true;
     if (version > 2) {
-        ok = ok && ar.SerialUIBoolean(l.bPercent);
+        AsUIBoolean(v.bPercent);
         // Records before version 8 stored percent offsets in hundredths.
-        if (ok && ar.IsLoading() && version <= 7 && l.bPercent) {
-            l.nLeft = TimesHundred(l.nLeft);
-            l.nRight = TimesHundred(l.nRight);
-            l.nTop = TimesHundred(l.nTop);
-            l.nBottom = TimesHundred(l.nBottom);
+        if (version <= 7 && v.bPercent) {
+            v.nLeft = TimesHundred(v.nLeft);
+            v.nRight = TimesHundred(v.nRight);
+            v.nTop = TimesHundred(v.nTop);
+            v.nBottom = TimesHundred(v.nBottom);
         }
     }
-    YOXLayoutLimit* limits[] = {&l.limitLeft, &l.limitRight, &l.limitBottom, &l.limitTop};
-    if (version > 9)
-        for (YOXLayoutLimit* lim : limits)
-            ok = ok && ar.SerialInt(lim->nMin) && ar.SerialInt(lim->nMax);
     if (version > 10)
-        for (YOXLayoutLimit* lim : limits)
-            ok = ok && ar.SerialUIBoolean(lim->bValid);
-    if (version >= 12) ok = ok && ar.SerialInt(l.nLayoutFrom);
-    return ok;
+        for (YOXLayoutLimit* lim : copies)
+            AsUIBoolean(lim->bValid);
+    l = copy;
+    return true;
 }
