@@ -173,6 +173,29 @@ TEST_F(KeysTest, WithoutATranslationHookKeysAreEngineCodes) {
     EXPECT_EQ(ctx->GetSystemBridge().keyState[YOXKEY_LEFT - 1], 255);
 }
 
+TEST_F(KeysTest, KeyValuesAndTheCurrentManager) {
+    EXPECT_EQ(CYOXWindowMgr::Instance(), &mgr());
+    EXPECT_STREQ(mgr().GetKeyValue("missing"), "");
+    mgr().SetKeyValue("level", "3");
+    mgr().SetKeyValue("name", "ann");
+    mgr().SetKeyValue("level", "4");  // replaces
+    EXPECT_STREQ(mgr().GetKeyValue("level"), "4");
+    EXPECT_STREQ(mgr().GetKeyValue("name"), "ann");
+    EXPECT_STREQ(mgr().GetKeyValue("Level"), "") << "keys keep their case";
+    CYOXContext* previous = CYOXContext::SetCurrent(nullptr);
+    EXPECT_EQ(CYOXWindowMgr::Instance(), nullptr);
+    CYOXContext::SetCurrent(previous);
+}
+
+TEST_F(KeysTest, ADeletedCursorWindowIsForgotten) {
+    CYOXWindow* cursor = NewWindow("cursor");
+    mgr().SetCursor(cursor);
+    cursor->Delete();
+    EXPECT_EQ(mgr().GetCursor(), nullptr);
+    mgr().InputMouseMove(150, 150);  // no cursor upkeep on a deleted window
+    EXPECT_EQ(mgr().SetCursor(nullptr), nullptr);
+}
+
 TEST(YOXTranslateVirtualKey, Table) {
     const struct {
         int native;
