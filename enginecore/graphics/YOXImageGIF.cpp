@@ -20,6 +20,7 @@ int ReadFromMemory(GifFileType* gif, GifByteType* buffer, int count) {
     auto* src = static_cast<Source*>(gif->UserData);
     if (count <= 0) return 0;
     const size_t n = std::min(static_cast<size_t>(count), src->size - src->pos);
+    if (n == 0) return 0;
     std::memcpy(buffer, src->data + src->pos, n);
     src->pos += n;
     return static_cast<int>(n);
