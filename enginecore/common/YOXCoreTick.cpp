@@ -4,6 +4,7 @@
 #include "common/YOXCore.h"
 #include "common/YOXHostInfo.h"
 #include "graphics/CYOXDC.h"
+#include "graphics/CYOXTextureMgr.h"
 #include "services/CYOXStringTable.h"
 #include "services/YOXCoreCfg.h"
 #include "window/CYOXLayout.h"
@@ -89,7 +90,7 @@ void YOXCore_Pause() {
     YOXCoreCfg& cfg = ctx->GetCfg();
     cfg.SetBool("IsNotActive", cfg.RefSlot(eRef_IsNotActive), true);
     CYOXServiceHooks::Run(hooks.suspendFonts);
-    CYOXServiceHooks::Run(hooks.suspendTextures);
+    if (CYOXTextureMgr* textures = ctx->FindTextureMgr()) textures->ReleaseAllGL();
     if (CYOXDC* dc = YOXGetCurrentDC()) dc->ReleaseBuffers();
     CYOXServiceHooks::Run(hooks.pauseAudio);
 }
@@ -102,7 +103,7 @@ void YOXCore_Resume() {
     CYOXServiceHooks& hooks = ctx->GetServiceHooks();
     CYOXServiceHooks::Run(hooks.resumeHttp);
     CYOXServiceHooks::Run(hooks.restoreFonts);
-    CYOXServiceHooks::Run(hooks.restoreTextures);
+    if (CYOXTextureMgr* textures = ctx->FindTextureMgr()) textures->RestoreAllGL();
     if (CYOXDC* dc = YOXGetCurrentDC()) dc->ResetState();
     CYOXServiceHooks::Run(hooks.resumeAudio);
     Broadcast(*ctx, YOXMsg::OnYOXResume);

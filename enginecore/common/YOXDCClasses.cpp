@@ -1,34 +1,29 @@
-// The engine's drawing-context classes, registered by name at start-up. A class joins the
-// table when it is built: {"OpenGLESDC", factory of CYOXOpenGLESDC} and {"Win32DC", factory
-// of CYOXWin32DC}. Names without a built class are simply not registered, so asking for
-// them yields no drawing context.
-#include <iterator>
-
+// The engine's drawing-context classes, registered by name at start-up. Names that no
+// class answers ("D3D9X") yield no drawing context.
 #include "common/YOXDCRegistry.h"
-#include "graphics/CYOXDC.h"
 #include "graphics/CYOXOpenGLESDC.h"
 #include "graphics/CYOXWin32DC.h"
 
 namespace {
+
+template <class T>
+std::unique_ptr<CYOXDC> CreateDC() {
+    return std::make_unique<T>();
+}
 
 struct DCClass {
     const char* name;
     std::unique_ptr<CYOXDC> (*create)();
 };
 
-template <class T>
-std::unique_ptr<CYOXDC> Create() {
-    return std::make_unique<T>();
-}
-
 constexpr DCClass kClasses[] = {
-    {"OpenGLESDC", &Create<CYOXOpenGLESDC>},
-    {"Win32DC", &Create<CYOXWin32DC>},
+    {"OpenGLESDC", &CreateDC<CYOXOpenGLESDC>},
+    {"Win32DC", &CreateDC<CYOXWin32DC>},
 };
 
 }  // namespace
 
 void YOXRegisterEngineDCs() {
     for (const DCClass& c : kClasses)
-        if (c.create) YOXRegisterDC(c.name, c.create);
+        YOXRegisterDC(c.name, c.create);
 }

@@ -9,6 +9,8 @@
 #include "common/YOXCore.h"
 #include "common/YOXHostInfo.h"
 #include "core_test_helpers.h"
+#include "graphics/CYOXOpenGLESDC.h"
+#include "graphics/CYOXWin32DC.h"
 #include "services/CFileSystem.h"
 #include "services/CYOXStringTable.h"
 #include "services/DebugTrace.h"
@@ -54,8 +56,6 @@ TEST_F(StartTest, InitReadsTheStartupFileAndChoosesTheDrawingContext) {
     const std::string cfgFile = Write("game.cfg",
                                       "[Game]\r\niconv=UTF-8\r\nwidth = 640\r\nheight=960\r\n"
                                       "DPI=326\r\nlanguage=en\r\nDebug=false\r\n");
-    YOXRegisterDC("OpenGLESDC", [] { return std::make_unique<RecordingDC>(); });
-    YOXRegisterDC("Win32DC", [] { return std::make_unique<RecordingDC>(); });
     YOXSetCurrentDC(nullptr);
 
     EXPECT_EQ(YOXCore_Init(0, 1, cfgFile.c_str()), 1);
@@ -70,7 +70,7 @@ TEST_F(StartTest, InitReadsTheStartupFileAndChoosesTheDrawingContext) {
     EXPECT_EQ(YOXCore_GetFixedDelta(), 33);
     EXPECT_EQ(YOXCore_GetRendererCode(), 1);
     CYOXDC* gl = YOXGetCurrentDC();
-    ASSERT_NE(gl, nullptr);
+    ASSERT_NE(dynamic_cast<CYOXOpenGLESDC*>(gl), nullptr);
     EXPECT_EQ(gl->GetCfg(), &cfg);
 
     // Kind 0 keeps a drawing context that is already current.
@@ -81,7 +81,7 @@ TEST_F(StartTest, InitReadsTheStartupFileAndChoosesTheDrawingContext) {
     YOXCore_Init(1, 1, cfgFile.c_str());
     EXPECT_EQ(YOXCore_GetRendererCode(), 0);
     CYOXDC* soft = YOXGetCurrentDC();
-    ASSERT_NE(soft, nullptr);
+    ASSERT_NE(dynamic_cast<CYOXWin32DC*>(soft), nullptr);
     EXPECT_NE(soft, gl);
     EXPECT_EQ(soft->GetWidth(), 640);
     EXPECT_EQ(soft->GetHeight(), 960);

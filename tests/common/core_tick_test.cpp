@@ -113,23 +113,20 @@ TEST_F(TickTest, PauseAndResume) {
     auto note = [this](const char* what) { return [this, what] { events.push_back(what); }; };
     hooks.pauseHttp = note("pause http");
     hooks.suspendFonts = note("suspend fonts");
-    hooks.suspendTextures = note("suspend textures");
     hooks.pauseAudio = note("pause audio");
     hooks.resumeHttp = note("resume http");
     hooks.restoreFonts = note("restore fonts");
-    hooks.restoreTextures = note("restore textures");
     hooks.resumeAudio = note("resume audio");
     dc.log.clear();
     YOXCore_Pause();
-    EXPECT_EQ(Take(), (Log{"listener.OnYOXPause", "pause http", "suspend fonts", "suspend textures",
-                           "pause audio"}));
+    EXPECT_EQ(Take(), (Log{"listener.OnYOXPause", "pause http", "suspend fonts", "pause audio"}));
     EXPECT_TRUE(ctx->GetCfg().GetBool("IsNotActive"));
     EXPECT_EQ(dc.log, (Log{"release"}));
     dc.log.clear();
     dc.invalidated.clear();
     YOXCore_Resume();
-    EXPECT_EQ(Take(), (Log{"resume http", "restore fonts", "restore textures", "resume audio",
-                           "listener.OnYOXResume"}));
+    EXPECT_EQ(Take(),
+              (Log{"resume http", "restore fonts", "resume audio", "listener.OnYOXResume"}));
     EXPECT_FALSE(ctx->GetCfg().GetBool("IsNotActive"));
     EXPECT_EQ(dc.log, (Log{"reset"}));
     ASSERT_EQ(dc.invalidated.size(), 1u) << "the root is invalidated last";

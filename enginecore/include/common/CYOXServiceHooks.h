@@ -1,6 +1,6 @@
 #pragma once
 // CYOXServiceHooks: where the services of a context (HTTP client, timers, script host,
-// fonts, textures, audio) plug into the tick, pause and resume and automatic scaling. Each
+// fonts, audio) plug into the tick, pause and resume and automatic scaling. Each
 // service fills its slots when it is created in the context; an empty slot is skipped.
 
 #include <cstdint>
@@ -19,7 +19,6 @@ struct CYOXServiceHooks {
     // ---- Pause and resume.
     Step pauseHttp, resumeHttp;
     Step suspendFonts, restoreFonts;
-    Step suspendTextures, restoreTextures;
     Step pauseAudio, resumeAudio;
 
     // ---- Automatic scaling: the font service's scale is multiplied by the factor.
