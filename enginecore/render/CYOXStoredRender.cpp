@@ -1,12 +1,27 @@
 #include "render/CYOXStoredRender.h"
 
+#include <map>
+
 #include "common/CIArchive.h"
 #include "common/CISerial.h"
 #include "property/CIEditHook.h"
 
+namespace {
+
+// Stand-ins of different type names describe themselves under their own names: one table
+// per type name.
+CYOXEditHook* SinkFor(const std::string& typeName) {
+    static auto* sinks = new std::map<std::string, CYOXEditHook*, std::less<>>();
+    CYOXEditHook*& sink = (*sinks)[typeName];
+    if (!sink) sink = YOXNewClassSink();
+    return sink;
+}
+
+}  // namespace
+
 CYOXStoredRender::CYOXStoredRender(std::string typeName)
     : m_strType(std::move(typeName)), m_nVersion(kArchiveVersion) {
-    SetPropertySink(ClassSink<CYOXStoredRender>());
+    SetPropertySink(SinkFor(m_strType));
 }
 
 void CYOXStoredRender::Serial(CIArchive& ar) {

@@ -231,6 +231,11 @@ TEST_F(RenderFrameworkTest, AStandInWritesBackWhatItRead) {
     ro->SerialObject(out);
     EXPECT_EQ(BytesOf(out), file.vec());
     EXPECT_EQ(ro->IsRender(), 0);
+    // Its shared fields are attributes under its own type name.
+    EXPECT_GE(ro->GetAttributeNameRef("Picture:Base:Name"), 0);
+    CYOXStoredRender other("Line");
+    EXPECT_GE(other.GetAttributeNameRef("Line:LayoutRect:Left"), 0);
+    EXPECT_EQ(other.GetAttributeNameRef("Picture:Base:Name"), -1);
     std::unique_ptr<IRender> clone = ro->Clone();
     ASSERT_NE(clone, nullptr);
     CYOXMessage again;
@@ -367,6 +372,35 @@ TEST_F(RenderFrameworkTest, AnObjectRemovedByItsOwnHandlerLivesUntilTheHandlerRe
     EXPECT_EQ(destroyed, 1) << "destroyed once the window was idle";
     EXPECT_EQ(w->GetRenderCount(), 1);
     EXPECT_STREQ(w->GetRenderByIndex(0)->GetID(), "TestRender");
+}
+
+TEST_F(RenderFrameworkTest, ObjectsReplacedWhileTheirHandlerRunsLiveUntilItReturns) {
+    // The handler replaces its own window's content (the pane's "Paste"), then touches
+    // itself: it must still be alive, and be destroyed once the window is idle.
+    struct Replacer : TestRender {
+        explicit Replacer(int* destroyed) : m_pDestroyed(destroyed) {
+            RegisterHandler("OnReplace", Bind<&Replacer::OnReplace>());
+        }
+        ~Replacer() override { ++*m_pDestroyed; }
+        void OnReplace(const char*, CYOXWindow* w, CYOXMessage&, CYOXWindow*) {
+            w->DoWindowCommand("Paste");
+            EXPECT_EQ(*m_pDestroyed, 0);
+            nValue = 5;
+        }
+        int* m_pDestroyed;
+    };
+    CYOXWindow* source = NewWindow("source");
+    source->AddRender(std::make_unique<TestRender>());
+    source->DoWindowCommand("Copy");
+    int destroyed = 0;
+    CYOXWindow* w = NewWindow("w");
+    w->AddRender(std::make_unique<Replacer>(&destroyed));
+    CYOXMessage msg;
+    w->ProcMessage("OnReplace", msg, w);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(w->GetName(), "source");
+    ASSERT_EQ(w->GetRenderCount(), 1);
+    EXPECT_EQ(dynamic_cast<Replacer*>(w->GetRenderByIndex(0)), nullptr);
 }
 
 }  // namespace
