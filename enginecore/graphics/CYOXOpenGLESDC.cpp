@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "common/CYOXContext.h"
 #include "graphics/ITextureObject.h"
@@ -43,17 +44,19 @@ YOXRect CYOXOpenGLESDC::CurrentClip() const {
     return m_clips.empty() ? YOXRect(0, m_nWidth, 0, m_nHeight) : m_clips.back();
 }
 
-YOXRect CYOXOpenGLESDC::DrawArea() const {
-    return IntersectSpan(CurrentClip(), kGuard);
+void CYOXOpenGLESDC::UpdateArea() {
+    m_area = IntersectSpan(CurrentClip(), kGuard);
 }
 
 void CYOXOpenGLESDC::PushClipRect(const YOXRect& rect, bool replace) {
     const YOXRect r = Normalized(rect);
     m_clips.push_back(replace ? r : IntersectSpan(r, CurrentClip()));
+    UpdateArea();
 }
 
 void CYOXOpenGLESDC::PopClipRect() {
     if (!m_clips.empty()) m_clips.pop_back();
+    UpdateArea();
 }
 
 // ---- State.
@@ -93,6 +96,7 @@ int CYOXOpenGLESDC::PushTransform(int x, int y, float scaleX, float scaleY) {
     t.originY = static_cast<float>(y);
     t.scaleX *= scaleX;
     t.scaleY *= scaleY;
+    UpdateIdentity();
     return 1;
 }
 
@@ -100,12 +104,14 @@ int CYOXOpenGLESDC::PopTransform() {
     if (m_transforms.empty()) return 0;
     m_transform = m_transforms.back();
     m_transforms.pop_back();
+    UpdateIdentity();
     return 1;
 }
 
-bool CYOXOpenGLESDC::IsIdentityTransform() const {
+void CYOXOpenGLESDC::UpdateIdentity() {
     const Transform& t = m_transform;
-    return t.scaleX == 1 && t.scaleY == 1 && t.offsetX == t.originX && t.offsetY == t.originY;
+    m_bIdentity =
+        t.scaleX == 1 && t.scaleY == 1 && t.offsetX == t.originX && t.offsetY == t.originY;
 }
 
 YOXPoint CYOXOpenGLESDC::TransformPoint(const YOXPoint& p) const {
@@ -160,7 +166,11 @@ void CYOXOpenGLESDC::Prepare(int vertices, uint8_t kind, uint32_t texture) {
     m_pBatch->SetState(state);
 }
 
+// Sizes are asked once per texture and batch (a texture changes its allocated size only
+// when it is made).
 void CYOXOpenGLESDC::SelectTexture(ITextureObject* texture, uint32_t name) {
+    if (texture == m_pTexObject && name == m_nTexName) return;
+    m_pTexObject = texture;
     const int w = texture->GetTextureWidth(), h = texture->GetTextureHeight();
     if (name == m_nTexName && w == m_nTexW && h == m_nTexH) return;
     m_nTexName = name;
@@ -170,12 +180,49 @@ void CYOXOpenGLESDC::SelectTexture(ITextureObject* texture, uint32_t name) {
     m_fInvTexH = 1.0f / std::max(h, 1);
 }
 
+void CYOXOpenGLESDC::PutQuad(int i, int l, int t, int r, int b, float u0, float v0, float u1,
+                             float v1, YOXColor tl, YOXColor tr, YOXColor br, YOXColor bl) {
+    CYOXGLBatch& batch = *m_pBatch;
+    if (m_bFlip) {
+        t = m_nHeight - t;
+        b = m_nHeight - b;
+    }
+    // Plain stores from registers: reading back what was just written stalls the CPU.
+    const int16_t x0 = int16_t(l), x1 = int16_t(r), y0 = int16_t(t), y1 = int16_t(b), z = m_nDepthZ;
+    const int16_t pos[18] = {x0, y0, z, x1, y0, z, x0, y1, z, x1, y1, z, x0, y1, z, x1, y0, z};
+    std::memcpy(&batch.positions[i * 3], pos, sizeof pos);
+    const float uv[12] = {u0, v0, u1, v0, u0, v1, u1, v1, u0, v1, u1, v0};
+    std::memcpy(&batch.texcoords[i * 2], uv, sizeof uv);
+    constexpr float k = 1.0f / 255.0f;
+    auto toFloat = [](YOXColor c, float out[4]) {
+        out[0] = YOXColorR(c) * k;
+        out[1] = YOXColorG(c) * k;
+        out[2] = YOXColorB(c) * k;
+        out[3] = YOXColorA(c) * k;
+    };
+    float* out = &batch.colours[i * 4];
+    float c0[4];
+    toFloat(tl, c0);
+    if (tl == tr && tr == br && br == bl) {
+        for (int v = 0; v < 6; ++v)
+            std::memcpy(out + v * 4, c0, sizeof c0);
+        return;
+    }
+    float c1[4], c2[4], c3[4];
+    toFloat(tr, c1);
+    toFloat(br, c2);
+    toFloat(bl, c3);
+    const float* order[6] = {c0, c1, c3, c2, c3, c1};
+    for (int v = 0; v < 6; ++v)
+        std::memcpy(out + v * 4, order[v], sizeof c0);
+}
+
 void CYOXOpenGLESDC::PutVertex(int i, float x, float y, float u, float v, YOXColor colour) {
     CYOXGLBatch& b = *m_pBatch;
     int16_t* p = &b.positions[i * 3];
     p[0] = static_cast<int16_t>(std::lround(x));
     p[1] = static_cast<int16_t>(std::lround(m_bFlip ? m_nHeight - y : y));
-    p[2] = static_cast<int16_t>(std::clamp(m_fDepth, -32768.0f, 32767.0f));
+    p[2] = m_nDepthZ;
     b.texcoords[i * 2] = u;
     b.texcoords[i * 2 + 1] = v;
     float* c = &b.colours[i * 4];
@@ -187,6 +234,7 @@ void CYOXOpenGLESDC::PutVertex(int i, float x, float y, float u, float v, YOXCol
 }
 
 void CYOXOpenGLESDC::Flush() {
+    m_pTexObject = nullptr;
     m_pBatch->Close();
     SaveOpenRecords();
     ExecuteBatch();

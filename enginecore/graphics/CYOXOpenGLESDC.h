@@ -9,6 +9,7 @@
 // appended. Fixed-function OpenGL 1.5: vertex buffer objects, or client arrays when y is
 // flipped for a Cocos2D-style host.
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,7 +25,8 @@ struct YOXVertexRecord;
 
 class CYOXOpenGLESDC final : public CYOXDC {
 public:
-    // Called for every command executed: ("texture" | "line" | "rect", 0).
+    // Called for every command executed: ("texture" | "line" | "rect", 0). Init installs
+    // the system API "batch_render_call" of the current engine context when it exists.
     using BatchRenderCall = std::function<void(const char* kind, int arg)>;
 
     CYOXOpenGLESDC();
@@ -93,7 +95,10 @@ public:
     void Resize(int width, int height) override;
     int GetWidth() override { return m_nWidth; }
     int GetHeight() override { return m_nHeight; }
-    void SetDepth(float depth) override { m_fDepth = depth; }
+    void SetDepth(float depth) override {
+        m_fDepth = depth;
+        m_nDepthZ = static_cast<int16_t>(std::clamp(depth, -32768.0f, 32767.0f));
+    }
     float GetDepth() override { return m_fDepth; }
     void ResetState() override;
     bool IsOpenGL() const override { return true; }
@@ -124,8 +129,9 @@ private:
 
     YOXRect CurrentClip() const;
     // Current clip limited to the range vertex positions can hold.
-    YOXRect DrawArea() const;
-    bool IsIdentityTransform() const;
+    const YOXRect& DrawArea() const { return m_area; }
+    bool IsIdentityTransform() const { return m_bIdentity; }
+    void UpdateIdentity();
     // Target rectangle through the current transform (rounded to pixels).
     YOXRect TransformRect(const YOXRect& r) const;
     YOXPoint TransformPoint(const YOXPoint& p) const;
@@ -134,6 +140,11 @@ private:
     // Texture coordinates are texels times these reciprocals of the allocated size.
     void SelectTexture(ITextureObject* texture, uint32_t name);
     void PutVertex(int index, float x, float y, float u, float v, YOXColor colour);
+    // Six vertices of an axis-aligned quad (two triangles) at index, pixel corners
+    // (l, t)-(r, b); corner colours top-left, top-right, bottom-right, bottom-left.
+    void PutQuad(int index, int l, int t, int r, int b, float u0, float v0, float u1, float v1,
+                 YOXColor tl, YOXColor tr, YOXColor br, YOXColor bl);
+    void UpdateArea();
     int AppendQuad(ITextureObject* texture, const YOXRect& target, float sl, float sr, float st,
                    float sb, YOXColor colour);
     int AppendSpan(int y, int x0, int x1, YOXColor colour, const YOXRect& area);
@@ -142,6 +153,7 @@ private:
     void ApplyProjection();
     bool MakeCurrent();
     void CreateBuffers();
+    void LookUpBatchRenderCall();
     IYOXCoreCfg* Cfg() const;
     bool CfgBool(const char* name) const;
 
@@ -154,6 +166,8 @@ private:
     bool m_bInitGLed = false;
     bool m_bDryRun = false;
     float m_fDepth = 0;
+    int16_t m_nDepthZ = 0;
+    YOXRect m_area;  // DrawArea(), kept up to date
     YOXColor m_colour = kYOXWhite;
     int m_nBlendMode = BM_REPLACE;
     int m_nLineWidth = 1;
@@ -161,13 +175,15 @@ private:
     std::vector<YOXRect> m_clips;
     std::vector<YOXColor> m_colours;
     Transform m_transform;
+    bool m_bIdentity = true;
     std::vector<Transform> m_transforms;
     YOXRect m_invalid;
     YOXRect m_lastInvalid;
     bool m_bDirty = false;
     bool m_bIgnoreInvalidate = false;
     unsigned m_buffers[3] = {0, 0, 0};
-    // The texture of the open run and its reciprocal sizes.
+    // The texture last drawn and its reciprocal sizes (forgotten at every batch execution).
+    ITextureObject* m_pTexObject = nullptr;
     uint32_t m_nTexName = 0;
     int m_nTexW = 0, m_nTexH = 0;
     float m_fInvTexW = 1, m_fInvTexH = 1;

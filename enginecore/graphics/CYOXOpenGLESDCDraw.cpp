@@ -18,29 +18,27 @@ int CYOXOpenGLESDC::AppendQuad(ITextureObject* texture, const YOXRect& target, f
     const uint32_t name = texture->GetGLName();
     if (name == 0) return 0;
     // Move the source edges by as much as clipping moved the target's (scaled).
-    const float fx = (sr - sl) / target.Width(), fy = (sb - st) / target.Height();
-    const float l = sl + (r.left - target.left) * fx, rr = sr - (target.right - r.right) * fx;
-    const float t = st + (r.top - target.top) * fy, b = sb - (target.bottom - r.bottom) * fy;
+    float l = sl, rr = sr, t = st, b = sb;
+    if (!(r == target)) {
+        const float fx = (sr - sl) / target.Width(), fy = (sb - st) / target.Height();
+        l = sl + (r.left - target.left) * fx, rr = sr - (target.right - r.right) * fx;
+        t = st + (r.top - target.top) * fy, b = sb - (target.bottom - r.bottom) * fy;
+    }
     Prepare(6, YOX_PRIM_TEXTURED, name);
     SelectTexture(texture, name);
     const float u0 = l * m_fInvTexW, u1 = rr * m_fInvTexW;
     const float v0 = t * m_fInvTexH, v1 = b * m_fInvTexH;
-    const YOXColor c = YOXModulateColor(colour, m_colour);
-    const int i = m_pBatch->Append(6);
-    const float x0 = float(r.left), x1 = float(r.right), y0 = float(r.top), y1 = float(r.bottom);
-    PutVertex(i, x0, y0, u0, v0, c);
-    PutVertex(i + 1, x1, y0, u1, v0, c);
-    PutVertex(i + 2, x0, y1, u0, v1, c);
-    PutVertex(i + 3, x1, y1, u1, v1, c);
-    PutVertex(i + 4, x0, y1, u0, v1, c);
-    PutVertex(i + 5, x1, y0, u1, v0, c);
+    const YOXColor c = m_colour == kYOXWhite ? colour : YOXModulateColor(colour, m_colour);
+    PutQuad(m_pBatch->Append(6), r.left, r.top, r.right, r.bottom, u0, v0, u1, v1, c, c, c, c);
     return 1;
 }
 
 int CYOXOpenGLESDC::DrawImage(ITextureObject* texture, const YOXRect& source, const YOXRect& target,
                               YOXColor colour) {
     if (!texture) return 0;
-    const YOXRect s = Normalized(source), t = TransformRect(Normalized(target));
+    const YOXRect s = Normalized(source);
+    const YOXRect t =
+        IsIdentityTransform() ? Normalized(target) : TransformRect(Normalized(target));
     if (IsSpanEmpty(t)) return 0;
     return AppendQuad(texture, t, float(s.left), float(s.right), float(s.top), float(s.bottom),
                       colour);
@@ -162,14 +160,7 @@ int CYOXOpenGLESDC::FillRect(const YOXRect& rect, YOXColor tl, YOXColor tr, YOXC
     const YOXColor cBR = uniform ? cTL : at(r.right, r.bottom);
     const YOXColor cBL = uniform ? cTL : at(r.left, r.bottom);
     Prepare(6, YOX_PRIM_TRIANGLES, 0);
-    const int i = m_pBatch->Append(6);
-    const float x0 = float(r.left), x1 = float(r.right), y0 = float(r.top), y1 = float(r.bottom);
-    PutVertex(i, x0, y0, 0, 0, cTL);
-    PutVertex(i + 1, x1, y0, 0, 0, cTR);
-    PutVertex(i + 2, x0, y1, 0, 0, cBL);
-    PutVertex(i + 3, x1, y1, 0, 0, cBR);
-    PutVertex(i + 4, x0, y1, 0, 0, cBL);
-    PutVertex(i + 5, x1, y0, 0, 0, cTR);
+    PutQuad(m_pBatch->Append(6), r.left, r.top, r.right, r.bottom, 0, 0, 0, 0, cTL, cTR, cBR, cBL);
     return 1;
 }
 
@@ -185,14 +176,7 @@ int CYOXOpenGLESDC::AppendSpan(int y, int x0, int x1, YOXColor colour, const YOX
     x1 = std::min(x1, area.right);
     if (x0 >= x1) return 0;
     Prepare(6, YOX_PRIM_TRIANGLES, 0);
-    const int i = m_pBatch->Append(6);
-    const float l = float(x0), r = float(x1), t = float(y), b = float(y + 1);
-    PutVertex(i, l, t, 0, 0, colour);
-    PutVertex(i + 1, r, t, 0, 0, colour);
-    PutVertex(i + 2, l, b, 0, 0, colour);
-    PutVertex(i + 3, r, b, 0, 0, colour);
-    PutVertex(i + 4, l, b, 0, 0, colour);
-    PutVertex(i + 5, r, t, 0, 0, colour);
+    PutQuad(m_pBatch->Append(6), x0, y, x1, y + 1, 0, 0, 0, 0, colour, colour, colour, colour);
     return 1;
 }
 

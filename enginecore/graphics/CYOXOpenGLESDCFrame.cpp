@@ -10,6 +10,7 @@
 #include "graphics/CYOXTextureMgr.h"
 #include "graphics/YOXGL.h"
 #include "graphics/YOXHeadlessGL.h"
+#include "services/CYOXSystemBridge.h"
 #include "services/YOXCoreCfg.h"
 
 namespace {
@@ -65,6 +66,7 @@ int CYOXOpenGLESDC::Init(int width, int height, CYOXDCHost* host) {
     m_bInitGLed = CfgBool("IsInitGLed");
     m_host = host ? *host : CYOXDCHost{};
     m_clips.clear();
+    UpdateArea();
     if (m_bDryRun) return 1;
     if (m_bInitGLed) {
         if (!yox::YOXLoadGL()) return 0;
@@ -105,8 +107,22 @@ int CYOXOpenGLESDC::Init(int width, int height, CYOXDCHost* host) {
     glDisable(GL_DEPTH_TEST);
     CreateBuffers();
     m_clips.clear();
+    UpdateArea();
     Clear();
+    LookUpBatchRenderCall();
     return 1;
+}
+
+// The host may register a system API "batch_render_call"; it then hears of every command
+// executed, with the command's kind as its argument text. The context is asked again at
+// each call, so a freed context is never reached.
+void CYOXOpenGLESDC::LookUpBatchRenderCall() {
+    CYOXContext* context = CYOXContext::GetCurrent();
+    if (!context || !context->GetSystemBridge().FindSystemAPI("batch_render_call")) return;
+    m_batchRenderCall = [context](const char* kind, int) {
+        if (CYOXContext::IsAlive(context))
+            context->GetSystemBridge().CallSystemAPI("batch_render_call", kind);
+    };
 }
 
 void CYOXOpenGLESDC::ApplyProjection() {
@@ -124,12 +140,14 @@ void CYOXOpenGLESDC::Resize(int width, int height) {
     m_nWidth = width;
     m_nHeight = height;
     m_clips.clear();
+    UpdateArea();
     if (m_bDryRun) return;
     if (m_pOwnGL) m_pOwnGL->Resize(width, height);
     if (!MakeCurrent()) return;
     ApplyProjection();
     glEnable(GL_BLEND);
     m_clips.clear();
+    UpdateArea();
     Clear();
 }
 

@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "common/CYOXContext.h"
 #include "graphics/CYOXOpenGLESDC.h"
 #include "graphics/CYOXOpenGLESTexture.h"
 #include "graphics/CYOXWin32DC.h"
 #include "graphics/YOXHeadlessGL.h"
+#include "services/CYOXSystemBridge.h"
 #include "services/YOXCoreCfg.h"
 
 namespace {
@@ -206,7 +208,8 @@ TEST_F(GLRenderTest, PixelsBetweenTexturedQuadsKeepTheQuadsWhole) {
 TEST_F(GLRenderTest, RotatedImageTurnsTheWholeQuad) {
     // Left half red, right half blue (wide halves: linear filtering blends only near edges).
     std::vector<YOXColor> px(16);
-    for (int i = 0; i < 16; ++i) px[i] = i % 8 < 4 ? kRed : kBlue;
+    for (int i = 0; i < 16; ++i)
+        px[i] = i % 8 < 4 ? kRed : kBlue;
     CYOXOpenGLESTexture tex(px.data(), 8, 2, 8);
     m_dc.DrawImageRotated(&tex, {0, 8, 0, 2}, {20, 28, 20, 22}, kYOXWhite,
                           std::numbers::pi_v<float> / 2);
@@ -293,6 +296,29 @@ TEST_F(GLRenderTest, FlippedHostsUseClientArrays) {
     EXPECT_EQ(px[(kH - 2) * kW + 3], kRed);
     EXPECT_EQ(px[(kH - 3) * kW], kGrey);
     EXPECT_EQ(px[0], kGrey);
+}
+
+TEST(GLRenderHook, BatchRenderCallComesFromTheSystemApiTable) {
+    CYOXContext* context = CYOXContext::Create();
+    std::vector<std::string> seen;
+    {
+        CYOXContextScope scope(context);
+        context->GetSystemBridge().RegisterSystemAPI(
+            "batch_render_call",
+            [&](std::string_view kind, std::string&) { seen.emplace_back(kind); });
+        YOXCoreCfg cfg;
+        CYOXOpenGLESDC dc;
+        dc.SetCfg(&cfg);
+        ASSERT_EQ(dc.Init(16, 16, nullptr), 1);
+        CYOXOpenGLESTexture tex(kTexels, 4, 2, 4);
+        dc.BeginScene();
+        dc.DrawImage(&tex, {0, 4, 0, 2}, {0, 4, 0, 2}, kYOXWhite);
+        dc.FillRect({0, 2, 4, 6}, kRed);
+        dc.DrawLine({0, 8}, {5, 8}, kRed);
+        dc.EndScene();
+    }
+    CYOXContext::Free(context);
+    EXPECT_EQ(seen, (std::vector<std::string>{"texture", "rect", "line"}));
 }
 
 // ---- Both contexts draw the same scene (unscaled images: OpenGL filters scaled ones
