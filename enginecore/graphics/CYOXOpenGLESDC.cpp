@@ -134,8 +134,7 @@ YOXRect CYOXOpenGLESDC::TransformRect(const YOXRect& r) const {
 
 void CYOXOpenGLESDC::InvalidateRect(const YOXRect& rect, bool keepAccumulated) {
     if (m_bIgnoreInvalidate) return;
-    YOXRect r = Normalized(rect);
-    r.Inflate(1, 1, 1, 1);
+    YOXRect r = yox::GrowSpan(Normalized(rect), 1);
     r.left = std::max(r.left, 0);
     r.top = std::max(r.top, 0);
     r.right = std::max(r.right, 0);

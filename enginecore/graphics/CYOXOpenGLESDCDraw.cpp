@@ -20,9 +20,12 @@ int CYOXOpenGLESDC::AppendQuad(ITextureObject* texture, const YOXRect& target, f
     // Move the source edges by as much as clipping moved the target's (scaled).
     float l = sl, rr = sr, t = st, b = sb;
     if (!(r == target)) {
-        const float fx = (sr - sl) / target.Width(), fy = (sb - st) / target.Height();
-        l = sl + (r.left - target.left) * fx, rr = sr - (target.right - r.right) * fx;
-        t = st + (r.top - target.top) * fy, b = sb - (target.bottom - r.bottom) * fy;
+        const float fx = (sr - sl) / float(yox::SpanWidth(target));
+        const float fy = (sb - st) / float(yox::SpanHeight(target));
+        l = sl + float(int64_t{r.left} - target.left) * fx,
+        rr = sr - float(int64_t{target.right} - r.right) * fx;
+        t = st + float(int64_t{r.top} - target.top) * fy,
+        b = sb - float(int64_t{target.bottom} - r.bottom) * fy;
     }
     Prepare(6, YOX_PRIM_TEXTURED, name);
     SelectTexture(texture, name);
@@ -54,9 +57,7 @@ int CYOXOpenGLESDC::DrawImageOutlined(ITextureObject* texture, const YOXRect& so
     static constexpr int kOffsets[6][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, -1}};
     int drawn = 0;
     for (const auto& o : kOffsets) {
-        YOXRect t = target;
-        t.OffsetPoint({o[0], o[1]});
-        drawn |= DrawImage(texture, source, t, outline);
+        drawn |= DrawImage(texture, source, yox::OffsetSpan(target, o[0], o[1]), outline);
     }
     return drawn | DrawImage(texture, source, target, colour);
 }
@@ -64,7 +65,7 @@ int CYOXOpenGLESDC::DrawImageOutlined(ITextureObject* texture, const YOXRect& so
 namespace {
 
 struct ClipVertex {
-    float x, y, u, v;
+    double x, y, u, v;
 };
 
 // Sutherland-Hodgman against one boundary: keeps the side where inside(v) holds.
@@ -78,7 +79,7 @@ void ClipPolygon(std::vector<ClipVertex>& poly, Inside inside, Cross cross) {
         const bool ina = inside(a), inb = inside(b);
         if (ina) out.push_back(a);
         if (ina != inb) {
-            const float t = cross(a, b);
+            const double t = cross(a, b);
             out.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.u + (b.u - a.u) * t,
                            a.v + (b.v - a.v) * t});
         }
@@ -103,8 +104,7 @@ int CYOXOpenGLESDC::DrawImageRotated(ITextureObject* texture, const YOXRect& sou
                                     {c[1].x, c[1].y, float(s.right), float(s.top)},
                                     {c[2].x, c[2].y, float(s.right), float(s.bottom)},
                                     {c[3].x, c[3].y, float(s.left), float(s.bottom)}};
-    const float l = float(area.left), r = float(area.right), tp = float(area.top),
-                b = float(area.bottom);
+    const double l = area.left, r = area.right, tp = area.top, b = area.bottom;
     ClipPolygon(
         poly, [&](const ClipVertex& v) { return v.x >= l; },
         [&](const ClipVertex& a, const ClipVertex& e) { return (l - a.x) / (e.x - a.x); });
@@ -125,8 +125,10 @@ int CYOXOpenGLESDC::DrawImageRotated(ITextureObject* texture, const YOXRect& sou
     SelectTexture(texture, name);
     const YOXColor col = YOXModulateColor(colour, m_colour);
     int i = m_pBatch->Append(count);
+    // Cut points of far-away corners carry rounding: keep them on the clip edge.
     auto put = [&](const ClipVertex& v) {
-        PutVertex(i++, v.x, v.y, v.u * m_fInvTexW, v.v * m_fInvTexH, col);
+        PutVertex(i++, float(std::clamp(v.x, l, r)), float(std::clamp(v.y, tp, b)),
+                  float(v.u) * m_fInvTexW, float(v.v) * m_fInvTexH, col);
     };
     for (size_t k = 1; k + 1 < poly.size(); ++k) {
         put(poly[0]);
@@ -145,7 +147,8 @@ int CYOXOpenGLESDC::FillRect(const YOXRect& rect, YOXColor tl, YOXColor tr, YOXC
     if (IsSpanEmpty(r)) return 0;
     // Corner colours of the clipped rectangle, interpolated across the whole one.
     auto at = [&](int x, int y) {
-        const float fx = float(x - t.left) / t.Width(), fy = float(y - t.top) / t.Height();
+        const float fx = float(int64_t{x} - t.left) / float(yox::SpanWidth(t));
+        const float fy = float(int64_t{y} - t.top) / float(yox::SpanHeight(t));
         uint32_t out = 0;
         for (int ch = 0; ch < 4; ++ch) {
             auto c = [ch](YOXColor v) { return float((v >> (8 * ch)) & 0xFF); };
@@ -205,26 +208,27 @@ int CYOXOpenGLESDC::DrawLine(const YOXPoint& from, const YOXPoint& to, YOXColor 
             y0 = float(first), y1 = float(last);
         }
     } else {
-        // Liang-Barsky against the clip area.
-        float t0 = 0, t1 = 1;
-        const float dx = x1 - x0, dy = y1 - y0;
-        const float p[4] = {-dx, dx, -dy, dy};
-        const float q[4] = {x0 - area.left, area.right - x0, y0 - area.top, area.bottom - y0};
+        // Liang-Barsky against the clip area (in double: end points may be far away).
+        double t0 = 0, t1 = 1;
+        const double ax = a.x, ay = a.y, dx = double(e.x) - a.x, dy = double(e.y) - a.y;
+        const double p[4] = {-dx, dx, -dy, dy};
+        const double q[4] = {ax - area.left, area.right - ax, ay - area.top, area.bottom - ay};
         for (int k = 0; k < 4; ++k) {
             if (p[k] == 0) {
                 if (q[k] < 0) return 0;
                 continue;
             }
-            const float r = q[k] / p[k];
+            const double r = q[k] / p[k];
             if (p[k] < 0)
                 t0 = std::max(t0, r);
             else
                 t1 = std::min(t1, r);
         }
         if (t0 >= t1) return 0;
-        const float nx0 = x0 + dx * t0, ny0 = y0 + dy * t0;
-        x1 = x0 + dx * t1, y1 = y0 + dy * t1;
-        x0 = nx0, y0 = ny0;
+        auto clampX = [&](double v) { return float(std::clamp<double>(v, area.left, area.right)); };
+        auto clampY = [&](double v) { return float(std::clamp<double>(v, area.top, area.bottom)); };
+        x0 = clampX(ax + dx * t0), y0 = clampY(ay + dy * t0);
+        x1 = clampX(ax + dx * t1), y1 = clampY(ay + dy * t1);
     }
     Prepare(2, YOX_PRIM_LINES, 0);
     const YOXColor c = YOXModulateColor(colour, m_colour);
@@ -254,12 +258,11 @@ int CYOXOpenGLESDC::DrawRect(const YOXRect& rect, YOXColor colour) {
     const YOXRect r = Normalized(rect);
     if (IsSpanEmpty(r)) return 0;
     int drawn = DrawLine({r.left, r.top}, {r.right, r.top}, colour);
-    if (r.bottom - r.top > 1)
-        drawn |= DrawLine({r.left, r.bottom - 1}, {r.right, r.bottom - 1}, colour);
-    if (r.bottom - r.top > 2) {
+    const int64_t w = yox::SpanWidth(r), h = yox::SpanHeight(r);
+    if (h > 1) drawn |= DrawLine({r.left, r.bottom - 1}, {r.right, r.bottom - 1}, colour);
+    if (h > 2) {
         drawn |= DrawLine({r.left, r.top + 1}, {r.left, r.bottom - 1}, colour);
-        if (r.right - r.left > 1)
-            drawn |= DrawLine({r.right - 1, r.top + 1}, {r.right - 1, r.bottom - 1}, colour);
+        if (w > 1) drawn |= DrawLine({r.right - 1, r.top + 1}, {r.right - 1, r.bottom - 1}, colour);
     }
     return drawn;
 }

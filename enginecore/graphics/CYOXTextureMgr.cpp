@@ -191,6 +191,7 @@ bool CYOXTextureMgr::TextureAddFrame(std::string_view name, int width) {
     ITextureObject* t = entry ? entry->GetTextureObject() : nullptr;
     if (!t || !t->GetPixels()) return false;
     const int w = t->GetTextureWidth(), h = t->GetTextureHeight();
+    width = std::clamp(width, -kYOXMaxImageSide, kYOXMaxImageSide);  // a script's number
     const std::vector<uint32_t> copy(t->GetPixels(), t->GetPixels() + static_cast<size_t>(w) * h);
     const int offsets[9][2] = {{width, 0},      {-width, 0},      {0, width},
                                {0, -width},     {width, width},   {width, -width},

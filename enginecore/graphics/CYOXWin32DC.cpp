@@ -93,8 +93,7 @@ int CYOXWin32DC::SetLineWidth(int width) {
 
 void CYOXWin32DC::InvalidateRect(const YOXRect& rect, bool keepAccumulated) {
     if (m_bIgnoreInvalidate) return;
-    YOXRect r = Normalized(rect);
-    r.Inflate(1, 1, 1, 1);
+    YOXRect r = yox::GrowSpan(Normalized(rect), 1);
     r.left = std::max(r.left, 0);
     r.top = std::max(r.top, 0);
     r = IntersectSpan(r, {0, m_nWidth, 0, m_nHeight});
@@ -229,12 +228,11 @@ int CYOXWin32DC::DrawRect(const YOXRect& rect, YOXColor colour) {
     const YOXRect r = Normalized(rect);
     if (IsSpanEmpty(r)) return 0;
     int drawn = DrawLine({r.left, r.top}, {r.right, r.top}, colour);
-    if (r.bottom - r.top > 1)
-        drawn |= DrawLine({r.left, r.bottom - 1}, {r.right, r.bottom - 1}, colour);
-    if (r.bottom - r.top > 2) {
+    const int64_t w = yox::SpanWidth(r), h = yox::SpanHeight(r);
+    if (h > 1) drawn |= DrawLine({r.left, r.bottom - 1}, {r.right, r.bottom - 1}, colour);
+    if (h > 2) {
         drawn |= DrawLine({r.left, r.top + 1}, {r.left, r.bottom - 1}, colour);
-        if (r.right - r.left > 1)
-            drawn |= DrawLine({r.right - 1, r.top + 1}, {r.right - 1, r.bottom - 1}, colour);
+        if (w > 1) drawn |= DrawLine({r.right - 1, r.top + 1}, {r.right - 1, r.bottom - 1}, colour);
     }
     return drawn;
 }
@@ -287,14 +285,14 @@ int CYOXWin32DC::DrawMapped(ITextureObject* texture, const YOXRect& bounds, YOXC
 int CYOXWin32DC::DrawImage(ITextureObject* texture, const YOXRect& source, const YOXRect& target,
                            YOXColor colour) {
     const YOXRect s = Normalized(source), t = Normalized(target);
-    const int64_t w = std::min<int64_t>(s.Width(), t.Width());
-    const int64_t h = std::min<int64_t>(s.Height(), t.Height());
+    const int64_t w = std::min(yox::SpanWidth(s), yox::SpanWidth(t));
+    const int64_t h = std::min(yox::SpanHeight(s), yox::SpanHeight(t));
     if (w <= 0 || h <= 0) return 0;
-    const YOXRect bounds(t.left, static_cast<int32_t>(t.left + w), t.top,
-                         static_cast<int32_t>(t.top + h));
+    const YOXRect bounds(t.left, static_cast<int32_t>(std::min<int64_t>(t.left + w, INT32_MAX)),
+                         t.top, static_cast<int32_t>(std::min<int64_t>(t.top + h, INT32_MAX)));
     return DrawMapped(texture, bounds, colour, [&](int x, int y, int64_t& sx, int64_t& sy) {
-        sx = int64_t{s.left} + (x - t.left);
-        sy = int64_t{s.top} + (y - t.top);
+        sx = int64_t{s.left} + (int64_t{x} - t.left);
+        sy = int64_t{s.top} + (int64_t{y} - t.top);
         return true;
     });
 }
@@ -304,9 +302,7 @@ int CYOXWin32DC::DrawImageOutlined(ITextureObject* texture, const YOXRect& sourc
     static constexpr int kOffsets[6][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, -1}};
     int drawn = 0;
     for (const auto& o : kOffsets) {
-        YOXRect t = target;
-        t.OffsetPoint({o[0], o[1]});
-        drawn |= DrawImage(texture, source, t, outline);
+        drawn |= DrawImage(texture, source, yox::OffsetSpan(target, o[0], o[1]), outline);
     }
     return drawn | DrawImage(texture, source, target, colour);
 }
@@ -315,8 +311,8 @@ int CYOXWin32DC::DrawImageScaled(ITextureObject* texture, const YOXRect& source,
                                  const YOXRect& target, YOXColor colour) {
     const YOXRect s = Normalized(source), t = Normalized(target);
     if (IsSpanEmpty(s) || IsSpanEmpty(t)) return 0;
-    const int64_t stepX = (int64_t{s.Width()} << 16) / t.Width();
-    const int64_t stepY = (int64_t{s.Height()} << 16) / t.Height();
+    const int64_t stepX = (yox::SpanWidth(s) << 16) / yox::SpanWidth(t);
+    const int64_t stepY = (yox::SpanHeight(s) << 16) / yox::SpanHeight(t);
     return DrawMapped(texture, t, colour, [&](int x, int y, int64_t& sx, int64_t& sy) {
         sx = s.left + (((x - int64_t{t.left}) * stepX) >> 16);
         sy = s.top + (((y - int64_t{t.top}) * stepY) >> 16);
@@ -341,16 +337,18 @@ int CYOXWin32DC::DrawImageRotated(ITextureObject* texture, const YOXRect& source
                          static_cast<int32_t>(std::ceil(std::min(maxX, 1e9f))),
                          static_cast<int32_t>(std::floor(std::max(minY, -1e9f))),
                          static_cast<int32_t>(std::ceil(std::min(maxY, 1e9f))));
-    const double cx = (t.left + t.right) * 0.5, cy = (t.top + t.bottom) * 0.5;
+    const double cx = (double(t.left) + t.right) * 0.5, cy = (double(t.top) + t.bottom) * 0.5;
     const double c = std::cos(angle), sn = std::sin(-angle);
-    const double ratioX = double(s.Width()) / t.Width(), ratioY = double(s.Height()) / t.Height();
+    const double ratioX = double(yox::SpanWidth(s)) / double(yox::SpanWidth(t));
+    const double ratioY = double(yox::SpanHeight(s)) / double(yox::SpanHeight(t));
     return DrawMapped(texture, bounds, colour, [&](int x, int y, int64_t& sx, int64_t& sy) {
         // Turn the pixel centre back by the inverse rotation.
         const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
         const double ux = cx + dx * c + dy * sn, uy = cy - dx * sn + dy * c;
         if (ux < t.left || ux >= t.right || uy < t.top || uy >= t.bottom) return false;
-        sx = s.left + static_cast<int64_t>(std::floor((ux - t.left) * ratioX));
-        sy = s.top + static_cast<int64_t>(std::floor((uy - t.top) * ratioY));
+        sx = s.left +
+             static_cast<int64_t>(std::clamp(std::floor((ux - t.left) * ratioX), 0.0, 1e12));
+        sy = s.top + static_cast<int64_t>(std::clamp(std::floor((uy - t.top) * ratioY), 0.0, 1e12));
         return true;
     });
 }

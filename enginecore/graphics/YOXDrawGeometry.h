@@ -3,6 +3,7 @@
 // rectangle spans, rotated corners and ellipse spans.
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -14,6 +15,25 @@ namespace yox {
 // True when the span covers no pixel.
 constexpr bool IsSpanEmpty(const YOXRect& r) {
     return r.left >= r.right || r.top >= r.bottom;
+}
+
+// Width and height without overflow (rectangles may come from scripts).
+constexpr int64_t SpanWidth(const YOXRect& r) {
+    return int64_t{r.right} - r.left;
+}
+constexpr int64_t SpanHeight(const YOXRect& r) {
+    return int64_t{r.bottom} - r.top;
+}
+
+// Moved by (dx, dy), or grown by g on every side, saturating at the int32 range.
+constexpr int32_t SatAdd(int32_t v, int64_t d) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v + d, INT32_MIN, INT32_MAX));
+}
+constexpr YOXRect OffsetSpan(const YOXRect& r, int dx, int dy) {
+    return {SatAdd(r.left, dx), SatAdd(r.right, dx), SatAdd(r.top, dy), SatAdd(r.bottom, dy)};
+}
+constexpr YOXRect GrowSpan(const YOXRect& r, int g) {
+    return {SatAdd(r.left, -g), SatAdd(r.right, g), SatAdd(r.top, -g), SatAdd(r.bottom, g)};
 }
 
 // Left <= right and top <= bottom.
@@ -36,8 +56,8 @@ struct YOXPointF {
 // The corners of target turned by angle radians (counter-clockwise on screen) about its
 // centre, in the order top-left, top-right, bottom-right, bottom-left.
 inline void RotatedCorners(const YOXRect& target, float angle, YOXPointF out[4]) {
-    const float cx = (target.left + target.right) * 0.5f;
-    const float cy = (target.top + target.bottom) * 0.5f;
+    const float cx = (float(target.left) + float(target.right)) * 0.5f;
+    const float cy = (float(target.top) + float(target.bottom)) * 0.5f;
     // Screen y grows downwards: turning by -angle there looks counter-clockwise.
     const float c = std::cos(angle), s = std::sin(-angle);
     const float xs[4] = {float(target.left), float(target.right), float(target.right),

@@ -2,6 +2,7 @@
 // context runs dry: executing a batch only counts and empties it).
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <numbers>
 
@@ -302,6 +303,31 @@ TEST_F(GLBatchTest, RecordedCommandsDoNotMergeWithWhatCameBefore) {
     m_dc->BeginScene();
     m_dc->DrawRecord(h);
     EXPECT_EQ(Batch().GetCount(), 6);  // only the recorded quad
+}
+
+TEST_F(GLBatchTest, ExtremeRectanglesStayInTheSurface) {
+    const YOXRect huge(INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX);
+    m_dc->FillRect(huge, kYOXWhite);
+    EXPECT_EQ(X(0), 0);
+    EXPECT_EQ(X(3), 320);
+    EXPECT_EQ(Y(3), 240);
+    m_dc->DrawImage(&m_texA, {0, 4, 0, 4}, huge, kYOXWhite);
+    m_dc->DrawImage(&m_texA, huge, {0, 4, 0, 4}, kYOXWhite);
+    m_dc->DrawImageRotated(&m_texA, {0, 4, 0, 4}, huge, kYOXWhite, 0.5f);
+    m_dc->DrawLine({INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MAX}, kYOXWhite);
+    m_dc->DrawHLine({INT32_MAX, 3}, INT32_MAX, kYOXWhite);
+    m_dc->DrawImageOutlined(&m_texA, {0, 4, 0, 4}, huge, kYOXWhite, kYOXWhite);
+    m_dc->FillEllipse(huge, kYOXWhite);
+    m_dc->InvalidateRect(huge, false);
+    m_dc->PushTransform(INT32_MAX, INT32_MIN, 1e30f, 1e30f);
+    m_dc->FillRect({0, 10, 0, 10}, kYOXWhite);
+    m_dc->PopTransform();
+    for (int v = 0; v < Batch().GetCount(); ++v) {
+        EXPECT_GE(X(v), 0);
+        EXPECT_LE(X(v), 320);
+        EXPECT_GE(Y(v), 0);
+        EXPECT_LE(Y(v), 240);
+    }
 }
 
 TEST_F(GLBatchTest, InvalidationRules) {

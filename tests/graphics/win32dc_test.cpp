@@ -1,6 +1,7 @@
 // The software drawing context: pixels on its own RGBA32 surface.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <numbers>
 
@@ -251,6 +252,35 @@ TEST_F(Win32DCTest, Ellipses) {
               ".#...#.\n"
               "..###..\n");
     EXPECT_EQ(m_dc.FillEllipse({0, 100000, 0, 5}, kRed), 0);  // too large: refused
+}
+
+// Rectangles from scripts and files may hold any int32: nothing overflows or reads
+// outside the texture, and what lies on the surface is drawn.
+TEST_F(Win32DCTest, ExtremeRectanglesAreSafe) {
+    auto tex = MakeTexture();
+    const YOXRect huge(INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX);
+    const YOXRect flipped(INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN);
+    EXPECT_EQ(m_dc.FillRect(huge, kRed), 1);
+    EXPECT_EQ(At(15, 11), kRed);
+    m_dc.DrawImage(&tex, huge, huge, kYOXWhite);
+    m_dc.DrawImage(&tex, {0, 4, 0, 2}, flipped, kYOXWhite);
+    m_dc.DrawImageScaled(&tex, huge, {0, 16, 0, 12}, kYOXWhite);
+    m_dc.DrawImageScaled(&tex, {0, 4, 0, 2}, huge, kYOXWhite);
+    m_dc.DrawImageRotated(&tex, {0, 4, 0, 2}, huge, kYOXWhite, 1.0f);
+    m_dc.DrawImageRotated(&tex, huge, {0, 16, 0, 12}, kYOXWhite, 1.0f);
+    m_dc.DrawImageOutlined(&tex, {0, 4, 0, 2}, huge, kBlue, kYOXWhite);
+    m_dc.DrawRect(huge, kBlue);
+    m_dc.DrawEllipse(huge, kBlue);
+    m_dc.DrawLine({INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MAX}, kGreen);
+    m_dc.DrawHLine({INT32_MAX, 3}, INT32_MAX, kGreen);
+    m_dc.InvalidateRect(huge, false);
+    YOXRect invalid;
+    m_dc.GetInvalidateRect(invalid);
+    EXPECT_EQ(invalid, YOXRect(0, 16, 0, 12));
+    m_dc.PushClipRect(huge, true);
+    m_dc.FillRect(huge, kWhite);
+    EXPECT_EQ(At(0, 0), kWhite);
+    EXPECT_EQ(At(15, 11), kWhite);
 }
 
 TEST_F(Win32DCTest, InvalidationAndPresenting) {
