@@ -34,7 +34,7 @@ public:
         if (m_ar.IsStoring()) {
             int at = 0;
             for (int i = 0; i < m_nFields; ++i) {
-                std::memcpy(bytes + at, m_aFields[i].p, static_cast<size_t>(m_aFields[i].n));
+                Copy(bytes + at, m_aFields[i].p, m_aFields[i].n);
                 at += m_aFields[i].n;
             }
             return m_ar.Transfer(bytes, m_nSize);
@@ -42,7 +42,7 @@ public:
         if (!m_ar.Transfer(bytes, m_nSize)) return false;
         int at = 0;
         for (int i = 0; i < m_nFields; ++i) {
-            std::memcpy(m_aFields[i].p, bytes + at, static_cast<size_t>(m_aFields[i].n));
+            Copy(m_aFields[i].p, bytes + at, m_aFields[i].n);
             at += m_aFields[i].n;
         }
         return true;
@@ -50,6 +50,23 @@ public:
 
 private:
     static constexpr int kMaxFields = 32;
+    // Fixed-size copies compile to plain moves.
+    static void Copy(void* to, const void* from, int n) {
+        switch (n) {
+            case 1:
+                std::memcpy(to, from, 1);
+                break;
+            case 2:
+                std::memcpy(to, from, 2);
+                break;
+            case 4:
+                std::memcpy(to, from, 4);
+                break;
+            default:
+                std::memcpy(to, from, 8);
+                break;
+        }
+    }
     struct Field {
         void* p;
         int n;

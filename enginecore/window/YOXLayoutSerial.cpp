@@ -25,24 +25,26 @@ void AsUIBoolean(int32_t& v) {
 
 bool YOXSerialLayout(CIArchive& ar, CYOXLayout& l) {
     const int version = ar.GetArchiveVersion();
+    auto transfer = [&](CYOXLayout& v) {
+        YOXFieldRun<80> run(ar);
+        run(v.nLeftSide)(v.nTopSide)(v.nRightSide)(v.nBottomSide);
+        run(v.nLeft)(v.nRight)(v.nTop)(v.nBottom);
+        if (version > 2) run(v.bPercent);
+        YOXLayoutLimit* limits[] = {&v.limitLeft, &v.limitRight, &v.limitBottom, &v.limitTop};
+        if (version > 9)
+            for (YOXLayoutLimit* lim : limits)
+                run(lim->nMin)(lim->nMax);
+        if (version > 10)
+            for (YOXLayoutLimit* lim : limits)
+                run(lim->bValid);
+        if (version >= 12) run(v.nLayoutFrom);
+        return run.Transfer();
+    };
+    if (ar.IsStoring()) return transfer(l);
+
     // Loaded into a copy first: a record that is cut short changes nothing.
-    CYOXLayout copy;
-    if (ar.IsLoading()) copy = l;
-    CYOXLayout& v = ar.IsLoading() ? copy : l;
-    YOXFieldRun<80> run(ar);
-    run(v.nLeftSide)(v.nTopSide)(v.nRightSide)(v.nBottomSide);
-    run(v.nLeft)(v.nRight)(v.nTop)(v.nBottom);
-    if (version > 2) run(v.bPercent);
-    YOXLayoutLimit* copies[] = {&v.limitLeft, &v.limitRight, &v.limitBottom, &v.limitTop};
-    if (version > 9)
-        for (YOXLayoutLimit* lim : copies)
-            run(lim->nMin)(lim->nMax);
-    if (version > 10)
-        for (YOXLayoutLimit* lim : copies)
-            run(lim->bValid);
-    if (version >= 12) run(v.nLayoutFrom);
-    if (!run.Transfer()) return false;
-    if (ar.IsStoring()) return true;
+    CYOXLayout v = l;
+    if (!transfer(v)) return false;
     if (version > 2) {
         AsUIBoolean(v.bPercent);
         // Records before version 8 stored percent offsets in hundredths.
@@ -54,8 +56,8 @@ bool YOXSerialLayout(CIArchive& ar, CYOXLayout& l) {
         }
     }
     if (version > 10)
-        for (YOXLayoutLimit* lim : copies)
+        for (YOXLayoutLimit* lim : {&v.limitLeft, &v.limitRight, &v.limitBottom, &v.limitTop})
             AsUIBoolean(lim->bValid);
-    l = copy;
+    l = v;
     return true;
 }
