@@ -8,6 +8,7 @@
 
 #include "common/CYOXContext.h"
 #include "script/CYOXScriptHost.h"
+#include "script/IYOXAlloc.h"
 #include "script/YOXAsyncCallback.h"
 #include "script/YOXMessageBox.h"
 #include "script/YOXThreadLuaBinding.h"
@@ -103,14 +104,20 @@ int HookSystemNotifyFn(lua_State* L) {
 }
 
 // YOXAPI_CallSystemAPI(name, argument, buffer): the answer as a string when it holds at
-// least one byte, else nothing. The answer is written to the shared buffer.
+// least one byte, else nothing. buffer (an IYOXAlloc, optional) may carry input to the
+// function and receives the answer; without one the bridge's shared buffer is used.
 int CallSystemAPIFn(lua_State* L) {
     CheckString(L, 1, "YOXAPI_CallSystemAPI");
     CheckString(L, 2, "YOXAPI_CallSystemAPI");
+    tolua_Error err;
+    if (!tolua_isusertype(L, 3, "IYOXAlloc", 1, &err) && !lua_isnil(L, 3))
+        tolua_error(L, "#ferror in function 'YOXAPI_CallSystemAPI'.", &err);
+    auto* alloc = static_cast<IYOXAlloc*>(tolua_tousertype(L, 3, nullptr));
     CYOXSystemBridge& bridge = HostOf(L).GetContext().GetSystemBridge();
     const std::string name(OptString(L, 1));
     const std::string argument(OptString(L, 2));
-    const std::string* answer = bridge.CallSystemAPI(name, argument, nullptr);
+    const std::string* answer =
+        bridge.CallSystemAPI(name, argument, alloc ? &alloc->Data() : nullptr);
     if (!answer || answer->empty()) return 0;
     lua_pushlstring(L, answer->data(), answer->size());
     return 1;

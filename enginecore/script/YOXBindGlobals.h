@@ -1,0 +1,37 @@
+#pragma once
+// Global script functions of the engine (script/bind/YOXSvcGlobals.pkg): the global
+// configuration store, engine time, debug text, new contexts, commands, host queries.
+
+struct lua_State;
+class IYOXCoreCfg;
+
+// YOXGetCfg(), OrvoGetYOXCoreCfg(): the context's global store.
+IYOXCoreCfg* YOXBind_GetCfg(lua_State* L);
+// Engine time in ms: the frames processed, each one frame length ("nFixedDelta") long.
+double YOXBind_timeGetTime(lua_State* L);
+double YOXBind_GetFrameTime(lua_State* L);
+// Milliseconds since the context's clock was first read.
+double YOXBind_timeGetSystemTime(lua_State* L);
+void YOXBind_OutputDebugStr(const char* text);
+// A new engine context (light user data); the process's context holder owns it.
+void* YOXBind_QivNewContext();
+// Runs command through the system's command interpreter (/bin/sh -c) and waits for it;
+// its exit status, or -1 when it could not be run.
+int YOXBind_CallDosCommand(const char* command);
+const char* YOXBind_GetOS();
+const char* YOXBind_getCurrentLanguage();
+// Forwards to the host's input-method hook when one is installed.
+void YOXBind_setIMEState(lua_State* L, bool open, const char* text);
+// tousertype(object, typeName): the object pushed as the named script class, which must
+// exist. Script objects may only be re-pushed as a class related to theirs (a base or a
+// derived class: the cast is not checked further); light user data as any class. Nil
+// for anything that holds no object.
+int YOXBind_tousertype(lua_State* L, int object, const char* typeName);
+
+namespace yox {
+
+// The functions that are accepted and do nothing on this platform, and
+// GetScreenBrightness (always 0); each takes any arguments.
+void RegisterIgnoredGlobals(lua_State* L);
+
+}  // namespace yox

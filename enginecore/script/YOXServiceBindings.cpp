@@ -1,0 +1,43 @@
+#include "script/YOXServiceBindings.h"
+
+#include <lua.hpp>
+
+#include "script/YOXBindCfg.h"
+#include "script/YOXBindGlobals.h"
+
+// Generated from script/bind/YOXSvc*.pkg.
+int tolua_YOXSvcGlobals_open(lua_State* tolua_S);
+int tolua_YOXSvcFiles_open(lua_State* tolua_S);
+int tolua_YOXSvcCrypto_open(lua_State* tolua_S);
+int tolua_YOXSvcZip_open(lua_State* tolua_S);
+int tolua_YOXSvcLog_open(lua_State* tolua_S);
+int tolua_YOXSvcHMAC_open(lua_State* tolua_S);
+int tolua_YOXSvcSync_open(lua_State* tolua_S);
+int tolua_YOXSvcCfg_open(lua_State* tolua_S);
+int tolua_YOXSvcAlloc_open(lua_State* tolua_S);
+int tolua_YOXSvcTween_open(lua_State* tolua_S);
+
+namespace yox {
+
+int OpenServiceBindings(lua_State* L) {
+    const int top = lua_gettop(L);
+    // Configuration and global functions.
+    tolua_YOXSvcGlobals_open(L);
+    RegisterIgnoredGlobals(L);
+    tolua_YOXSvcFiles_open(L);
+    tolua_YOXSvcCrypto_open(L);
+    tolua_YOXSvcZip_open(L);
+    // Log, HMAC, lock and event, configuration store class, allocation buffer.
+    tolua_YOXSvcLog_open(L);
+    tolua_YOXSvcHMAC_open(L);
+    tolua_YOXSvcSync_open(L);
+    tolua_YOXSvcCfg_open(L);
+    RegisterCfgExtras(L);
+    tolua_YOXSvcAlloc_open(L);
+    // The easing module.
+    tolua_YOXSvcTween_open(L);
+    lua_settop(L, top);
+    return 0;
+}
+
+}  // namespace yox

@@ -1,0 +1,28 @@
+#pragma once
+// The script bindings of the engine's services, and the system APIs of this platform.
+//
+// OpenServiceBindings registers, in this order: the global functions (configuration
+// store, time, debug text, contexts, commands, host queries, file system, MD5, cipher,
+// ZIP), the log (CYOXLogSystem), CYOXHMAC, CYOXLock and CYOXEvent, the configuration
+// store class IYOXCoreCfg, the buffer IYOXAlloc, and the easing module "tween".
+
+struct lua_State;
+class CYOXSystemBridge;
+
+namespace yox {
+
+// A lua_CFunction (run it protected, e.g. CYOXScriptHost::OpenModule); tolua++ must be
+// open in the state (the value types open it).
+int OpenServiceBindings(lua_State* L);
+
+// Registers the system APIs that scripts call through YOXAPI_CallSystemAPI:
+// "getDPI" (4 bytes, little-endian int32: the host's DPI, 163 without one),
+// "getCurrentLanguage" (two-letter code of the host's language: ar, zh, de, es, fr, hu,
+// it, ja, ko, pt, ru, otherwise en), "OpenFolder" and "OpenPhotoFolder" (the host's
+// open-file dialog; a chosen path is posted as a notification of the same name, kind 0),
+// "OpenWebView" (xdg-open with the URL or file as its one argument) and "getMac" (the
+// first network adapter's hardware address). Names already registered keep their
+// functions.
+void RegisterLinuxSystemAPIs(CYOXSystemBridge& bridge);
+
+}  // namespace yox

@@ -1,0 +1,25 @@
+#include "script/bind_service_helpers.h"
+
+#include <cstdio>
+
+#include "script/YOXServiceBindings.h"
+
+namespace svctest {
+
+void ServiceFixture::SetUp() {
+    HostFixture::SetUp();
+    ASSERT_NE(host, nullptr);
+    ASSERT_TRUE(host->OpenModule(yox::OpenServiceBindings)) << host->GetLastError();
+}
+
+std::string ServiceFixture::Quote(const std::string& bytes) {
+    std::string out = "\"";
+    for (unsigned char c : bytes) {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\%u", c);
+        out += escaped;
+    }
+    return out + "\"";
+}
+
+}  // namespace svctest
