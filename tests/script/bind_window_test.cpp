@@ -11,6 +11,7 @@
 #include "render/test_render_class.h"
 #include "script/bind_helpers.h"
 #include "window/CYOXWindow.h"
+#include "window/CYOXWindowMgr.h"
 
 namespace {
 
@@ -285,6 +286,57 @@ TEST_F(BindWindow, ChildListsAndSingleWindowsFromFiles) {
     EXPECT_EQ(Eval("z:GetName()"), "x");
     EXPECT_EQ(Eval("CYOXWindow:LoadWindow('missing.ui')"), "nil");
     Run("p:Delete(); q:Delete(); z:Delete(); wa:get(0):Delete(); wa:get(1):Delete()");
+}
+
+TEST_F(BindWindow, StateSelectionInputAndCopies) {
+    Run("p = CYOXWindow:new(); p:SetName('p'); w = CYOXWindow:new(); w:SetName('w'); "
+        "p:AddChild(w)");
+    Watch(GlobalWindow("w"));
+    // SetState sends its messages only with notify 1.
+    Run("w:SetState(3)");
+    EXPECT_TRUE(seen.empty());
+    Run("w:SetState(4, 1)");
+    EXPECT_EQ(seen, (std::vector<std::string>{"w:OnStateExit", "w:OnStateEnter"}));
+    EXPECT_EQ(Eval("w:GetState()..' '..w:GetOldState()"), "4 4");
+    seen.clear();
+    // Selection needs IsCanBeSelected.
+    EXPECT_EQ(Eval("w:SetSelected(true)"), "false");
+    Run("w:SetBit(STATUS_IsCanBeSelected)");
+    EXPECT_EQ(Eval("tostring(w:SetSelected(true))..' '..tostring(w:IsSelected())"), "true true");
+    EXPECT_EQ(seen, std::vector<std::string>{"w:OnSelected"});
+    seen.clear();
+    Run("w:Hide()");
+    EXPECT_EQ(Eval("w:IsVisible()"), "false");
+    Run("w:Show(); w:HideChildren(true)");
+    EXPECT_EQ(Eval("tostring(w:IsVisible())..' '..tostring(w:IsHideChildren())"), "true true");
+    EXPECT_EQ(seen, (std::vector<std::string>{"w:OnHide", "w:OnShow"}));
+    seen.clear();
+    // Hit tests and capture. The window lies at (40, 40)-(90, 90) on screen.
+    EXPECT_EQ(Eval("p:HitTest(50, 50) == w and p:HitTest(50, 50, false) == w"), "true");
+    EXPECT_EQ(Eval("p:HitTest(30, 30) == p"), "true");
+    EXPECT_EQ(Eval("p:HitTest(30, 30, false)"), "nil");
+    Run("w:Hide()");
+    EXPECT_EQ(Eval("p:HitTest(50, 50) == p and p:HitTest0(50, 50) == w"), "true");
+    Run("w:Show(); w:SetBit(STATUS_IsCanFocus); w:SetCapture()");
+    EXPECT_EQ(Eval("tostring(w:IsCapture())..' '..tostring(w:IsFocus())"), "true true");
+    Run("w:SetModal(w)");
+    EXPECT_EQ(context->GetWindowMgr().GetModal(), GlobalWindow("w"));
+    Run("p:SetModal()");
+    EXPECT_EQ(context->GetWindowMgr().GetModal(), nullptr);
+    // Copies, layout helpers and z-order.
+    Run("c = w:Clone()");
+    EXPECT_EQ(Eval("c:GetName()..' '..tostring(c:GetParent())..' '..tostring(c == w)"),
+              "w nil false");
+    Run("p:AddChild(c); c:TopMost(); p:LayerDown(c)");
+    EXPECT_EQ(Eval("p:GetLastChild() == w"), "true");
+    Run("w:Zoom(2)");
+    EXPECT_EQ(Eval("w:GetWidth()"), "100");
+    Run("w:SetWidth(10); w:SetHeight(10); w:MoveToCenter()");
+    EXPECT_EQ(Eval("w:GetPos().x..' '..w:GetPos().y"), "20 20");
+    EXPECT_EQ(Eval("(function() local r = p:GetVisualFrame(true, false) "
+                   "return r.left..' '..r.right end)()"),
+              "40 90");  // w is 10 x 10 in the middle, its copy c still 50 x 50 at (20, 20)
+    Run("p:Delete(); c:Delete()");
 }
 
 TEST_F(BindWindow, CloseSiblingsNearestFirst) {
