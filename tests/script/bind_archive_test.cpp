@@ -10,6 +10,8 @@
 
 #include "common/CYOXContext.h"
 #include "common/CYOXMessage.h"
+#include "script/YOXCoreBindings.h"
+#include "script/YOXLuaModules.h"
 #include "script/YOXScriptObject.h"
 #include "script/bind_helpers.h"
 #include "window/CYOXWindow.h"
@@ -254,6 +256,23 @@ TEST_F(BindArchive, ClipboardObjectsRoundTrip) {
     EXPECT_EQ(Eval("x:Get()"), "nil");
     Run("x:delete()");
     YOXShareObject::SetDirectory("");
+}
+
+}  // namespace
+
+namespace {
+
+// Worker states take only the archive classes.
+TEST(BindArchiveOnly, OpensIntoABareState) {
+    luatest::LuaPtr L(luaL_newstate());
+    luaL_openlibs(L.get());
+    std::string error;
+    ASSERT_TRUE(yox::CallProtected(L.get(), yox::OpenArchiveBindings, &error)) << error;
+    EXPECT_EQ(luatest::Eval(L.get(),
+                            "(function() local m = CYOXMessage:new_local() m:int(3) "
+                            "m:setMode(SM_READ) return m:int() end)()"),
+              "3");
+    EXPECT_EQ(luatest::Eval(L.get(), "CYOXWindow"), "nil");
 }
 
 }  // namespace
