@@ -9,15 +9,8 @@
 #include "common/CYOXContext.h"
 #include "script/YOXBindSupport.h"
 #include "services/CYOXSystemBridge.h"
-#include "services/DebugTrace.h"
-#include "services/YOXCoreCfg.h"
 
 namespace {
-
-int FixedDelta(CYOXContext& context) {
-    YOXCoreCfg& cfg = context.GetCfg();
-    return cfg.GetInt("nFixedDelta", cfg.RefSlot(eRef_nFixedDelta));
-}
 
 // Whether the user data at index is an object of a class related to typeName: the same
 // class, a base or a derived class (tolua++'s inheritance table). Re-pushing an object as
@@ -69,34 +62,6 @@ int ReturnZero(lua_State* L) {
 }
 
 }  // namespace
-
-IYOXCoreCfg* YOXBind_GetCfg(lua_State* L) {
-    CYOXContext* context = yox::BindContext(L);
-    return context ? &context->GetCfg() : nullptr;
-}
-
-double YOXBind_timeGetTime(lua_State* L) {
-    CYOXContext* context = yox::BindContext(L);
-    return context ? context->GetClock().nLastUpdate : 0;
-}
-
-double YOXBind_GetFrameTime(lua_State* L) {
-    CYOXContext* context = yox::BindContext(L);
-    return context ? FixedDelta(*context) : 0;
-}
-
-double YOXBind_timeGetSystemTime(lua_State* L) {
-    CYOXContext* context = yox::BindContext(L);
-    return context ? context->GetClock().Now() : 0;
-}
-
-void YOXBind_OutputDebugStr(const char* text) {
-    DebugTraceText(text ? text : "");
-}
-
-void* YOXBind_QivNewContext() {
-    return CYOXContext::Create();
-}
 
 int YOXBind_CallDosCommand(const char* command) {
     if (!command) return -1;

@@ -1,20 +1,9 @@
 #pragma once
-// Global script functions of the engine (script/bind/YOXSvcGlobals.pkg): the global
-// configuration store, engine time, debug text, new contexts, commands, host queries.
+// Global script functions of the engine (script/bind/YOXSvcGlobals.pkg): commands, host
+// queries, the input method, re-typing objects, and the functions this platform ignores.
 
 struct lua_State;
-class IYOXCoreCfg;
 
-// YOXGetCfg(), OrvoGetYOXCoreCfg(): the context's global store.
-IYOXCoreCfg* YOXBind_GetCfg(lua_State* L);
-// Engine time in ms: the frames processed, each one frame length ("nFixedDelta") long.
-double YOXBind_timeGetTime(lua_State* L);
-double YOXBind_GetFrameTime(lua_State* L);
-// Milliseconds since the context's clock was first read.
-double YOXBind_timeGetSystemTime(lua_State* L);
-void YOXBind_OutputDebugStr(const char* text);
-// A new engine context (light user data); the process's context holder owns it.
-void* YOXBind_QivNewContext();
 // Runs command through the system's command interpreter (/bin/sh -c) and waits for it;
 // its exit status, or -1 when it could not be run.
 int YOXBind_CallDosCommand(const char* command);

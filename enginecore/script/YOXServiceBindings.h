@@ -1,18 +1,19 @@
 #pragma once
 // The script bindings of the engine's services, and the system APIs of this platform.
 //
-// OpenServiceBindings registers, in this order: the global functions (configuration
-// store, time, debug text, contexts, commands, host queries, file system, MD5, cipher,
-// ZIP), the log (CYOXLogSystem), CYOXHMAC, CYOXLock and CYOXEvent, the configuration
-// store class IYOXCoreCfg, the buffer IYOXAlloc, and the easing module "tween".
+// OpenServiceBindings registers, in this order: the global functions (commands, host
+// queries, file system, MD5, cipher, ZIP), the log (CYOXLogSystem), CYOXHMAC, CYOXLock and
+// CYOXEvent, the configuration store class IYOXCoreCfg, the buffer IYOXAlloc, and the easing module
+// "tween".
 
 struct lua_State;
 class CYOXSystemBridge;
 
 namespace yox {
 
-// A lua_CFunction (run it protected, e.g. CYOXScriptHost::OpenModule); tolua++ must be
-// open in the state (the value types open it).
+// A lua_CFunction (run it protected, e.g. CYOXScriptHost::OpenModule), meant to run after
+// the core bindings (yox::OpenCoreBindings), which give YOXGetCfg and the other global
+// functions of the engine core; tolua++ must be open in the state.
 int OpenServiceBindings(lua_State* L);
 
 // Registers the system APIs that scripts call through YOXAPI_CallSystemAPI:

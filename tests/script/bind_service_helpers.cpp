@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "script/YOXCoreBindings.h"
 #include "script/YOXServiceBindings.h"
 
 namespace svctest {
@@ -9,6 +10,8 @@ namespace svctest {
 void ServiceFixture::SetUp() {
     HostFixture::SetUp();
     ASSERT_NE(host, nullptr);
+    // As the engine opens them: the core bindings, then those of the services.
+    ASSERT_TRUE(host->OpenModule(yox::OpenCoreBindings)) << host->GetLastError();
     ASSERT_TRUE(host->OpenModule(yox::OpenServiceBindings)) << host->GetLastError();
 }
 

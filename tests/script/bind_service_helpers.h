@@ -1,6 +1,6 @@
 #pragma once
-// Helpers of the service-binding tests: a context with its script host and the service
-// bindings open, and ways to run Lua in it.
+// Helpers of the service-binding tests: a context with its script host, the core and
+// service bindings open, and ways to run Lua in it.
 
 #include <string>
 
