@@ -263,4 +263,51 @@ TEST_F(DesignFilesTest, DictionaryManagerLoadsEachFileOnce) {
     EXPECT_EQ(SeenNames(), (std::vector<std::string>{"template:OnZoom", "template:OnLanguage"}));
 }
 
+TEST_F(DesignFilesTest, AnOldDesignIsSavedAtVersion15) {
+    // Version 11: no layout-from, no State/SubState of render objects, no TestRender text.
+    auto design = [](int version) {
+        WindowRecordBytes kid;
+        kid.version = version;
+        kid.name = "kid";
+        kid.layout.valid[2] = 1;  // bottom
+        WindowRecordBytes root;
+        root.version = version;
+        root.name = "root";
+        root.children = {kid.Body()};
+        Bytes ro = CommonFieldBytes(version, 1, 2, "pic", LayoutBytes{}, 3, -1, -1).i32(9);
+        if (version >= 14) ro.str("");
+        root.renders = {{"TestRender", ro}};
+        if (version <= 12) root.obsolete = {Bytes().i32(7)};
+        return root.File();
+    };
+    WriteFile(dir + "old.ui", design(11).text());
+    CYOXWindowMgr& mgr = ctx->GetWindowMgr();
+    ASSERT_TRUE(mgr.Load("old.ui"));
+    ASSERT_TRUE(mgr.Save("new.ui"));
+    EXPECT_EQ(ReadFile(dir + "new.ui"), design(15).text());
+}
+
+TEST_F(DesignFilesTest, SaveLoadSaveGivesTheSameFile) {
+    CYOXWindow* root = NewWindow("root");
+    root->SetClassName("Main");
+    for (int i = 0; i < 3; ++i) {
+        CYOXWindow* w = NewWindow(("w" + std::to_string(i)).c_str());
+        root->AddChild(w);
+        auto t = std::make_unique<TestRender>();
+        t->strText = "text" + std::to_string(i);
+        w->AddRender(std::move(t));
+        w->AddChild(NewWindow("inner"));
+        w->GetLayout().nRightSide = 1;
+        w->SetMask(1, 2, 3, 4);
+    }
+    root->GetRect();
+    CYOXWindowMgr& mgr = ctx->GetWindowMgr();
+    mgr.SetRoot(root);
+    ASSERT_TRUE(mgr.Save("a.ui"));
+    ASSERT_TRUE(mgr.Load("a.ui"));
+    ASSERT_TRUE(mgr.Save("b.ui"));
+    EXPECT_EQ(ReadFile(dir + "a.ui"), ReadFile(dir + "b.ui"));
+    EXPECT_GT(ReadFile(dir + "a.ui").size(), 500u);
+}
+
 }  // namespace
