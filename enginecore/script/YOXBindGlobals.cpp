@@ -7,7 +7,9 @@
 #include <cstdlib>
 
 #include "common/CYOXContext.h"
+#include "graphics/YOXSaveGLImage.h"
 #include "script/YOXBindSupport.h"
+#include "services/CFileSystem.h"
 #include "services/CYOXSystemBridge.h"
 
 namespace {
@@ -102,6 +104,12 @@ int YOXBind_tousertype(lua_State* L, int object, const char* typeName) {
     if (!pointer) return yox::PushNil(L);
     tolua_pushusertype(L, pointer, typeName);
     return lua_gettop(L);
+}
+
+bool YOXBind_SaveGLToImage(lua_State* L, const char* file) {
+    CYOXContext* context = yox::BindContext(L);
+    if (!context || !file || !*file) return false;
+    return YOXSaveGLToImage(context->GetFileSystem().GetWritePath() + file);
 }
 
 namespace yox {

@@ -17,6 +17,10 @@ void YOXBind_setIMEState(lua_State* L, bool open, const char* text);
 // for anything that holds no object.
 int YOXBind_tousertype(lua_State* L, int object, const char* typeName);
 
+// YOXAPI_SaveGLToImage(file): the OpenGL frame (inside a one-pixel border) as a 32-bit
+// BMP file at write path + file; false without a current OpenGL context.
+bool YOXBind_SaveGLToImage(lua_State* L, const char* file);
+
 namespace yox {
 
 // The functions that are accepted and do nothing on this platform, and

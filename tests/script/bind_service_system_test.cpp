@@ -242,3 +242,13 @@ TEST_F(ScriptSystem, ToUserTypeAndNewContexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a current OpenGL context nothing is read or written.
+TEST_F(ScriptSystem, SaveGLToImageNeedsAContext) {
+    EXPECT_EQ(Value("YOXAPI_SaveGLToImage('frame.bmp')"), "false");
+    EXPECT_FALSE(std::filesystem::exists(root / "frame.bmp"));
+}
+
+}  // namespace
