@@ -4,6 +4,7 @@
 
 #include "script/YOXBindCfg.h"
 #include "script/YOXBindGlobals.h"
+#include "script/YOXBindTextures.h"
 
 // Generated from script/bind/YOXSvc*.pkg.
 int tolua_YOXSvcGlobals_open(lua_State* tolua_S);
@@ -13,6 +14,7 @@ int tolua_YOXSvcZip_open(lua_State* tolua_S);
 int tolua_YOXSvcLog_open(lua_State* tolua_S);
 int tolua_YOXSvcHMAC_open(lua_State* tolua_S);
 int tolua_YOXSvcSync_open(lua_State* tolua_S);
+int tolua_YOXSvcTextures_open(lua_State* tolua_S);
 int tolua_YOXSvcCfg_open(lua_State* tolua_S);
 int tolua_YOXSvcAlloc_open(lua_State* tolua_S);
 int tolua_YOXSvcTween_open(lua_State* tolua_S);
@@ -27,10 +29,14 @@ int OpenServiceBindings(lua_State* L) {
     tolua_YOXSvcFiles_open(L);
     tolua_YOXSvcCrypto_open(L);
     tolua_YOXSvcZip_open(L);
-    // Log, HMAC, lock and event, configuration store class, allocation buffer.
+    // Log, HMAC, lock and event.
     tolua_YOXSvcLog_open(L);
     tolua_YOXSvcHMAC_open(L);
     tolua_YOXSvcSync_open(L);
+    // Textures.
+    tolua_YOXSvcTextures_open(L);
+    RegisterTextureExtras(L);
+    // Configuration store class, allocation buffer.
     tolua_YOXSvcCfg_open(L);
     RegisterCfgExtras(L);
     tolua_YOXSvcAlloc_open(L);
