@@ -2,9 +2,9 @@
 // The script bindings of the engine's services, and the system APIs of this platform.
 //
 // OpenServiceBindings registers, in this order: the global functions (commands, host
-// queries, file system, MD5, cipher, ZIP), the log (CYOXLogSystem), CYOXHMAC, CYOXLock and
-// CYOXEvent, the configuration store class IYOXCoreCfg, the buffer IYOXAlloc, and the easing module
-// "tween".
+// queries, OpenGL frame to BMP, file system, MD5, cipher, ZIP), the log (CYOXLogSystem),
+// CYOXHMAC, CYOXLock and CYOXEvent, the texture functions, the configuration store class
+// IYOXCoreCfg, the buffer IYOXAlloc, and the easing module "tween".
 
 struct lua_State;
 class CYOXSystemBridge;
