@@ -4,6 +4,8 @@
 
 #include "common/CYOXMessage.h"
 #include "script/CYOXScriptHost.h"
+#include "script/YOXCoreBindings.h"
+#include "script/YOXServiceBindings.h"
 #include "services/CFileSystem.h"
 #include "services/CYOXPackageState.h"
 #include "services/CYOXStartupCfg.h"
@@ -147,7 +149,12 @@ CYOXStringTable& CYOXContext::GetStringTable() {
 CYOXScriptHost* CYOXContext::GetScriptHost() {
     if (!m_pScriptHost) {
         m_pScriptHost = CYOXScriptHost::Create(*this);
-        if (m_pScriptHost) m_pScriptHost->InstallTickSteps(m_serviceHooks);
+        if (!m_pScriptHost) return nullptr;
+        m_pScriptHost->InstallTickSteps(m_serviceHooks);
+        // The script API, core first (a module that fails leaves its reason in the debug
+        // output).
+        m_pScriptHost->OpenModule(&yox::OpenCoreBindings);
+        m_pScriptHost->OpenModule(&yox::OpenServiceBindings);
     }
     return m_pScriptHost.get();
 }
@@ -173,10 +180,10 @@ CYOXContext::InvalidateFn CYOXContext::SetInvalidateCallback(InvalidateFn fn) {
 
 void CYOXContext::Shutdown() {
     // 1. Windows deleted during the last frame, then the services that hang on the
-    //    context (they may still hold windows by handle, never by pointer).
+    //    context (they may still hold windows by handle, never by pointer); the Lua host
+    //    stays until the windows are gone.
     FlushDeletedWindows();
     m_serviceHooks = {};
-    m_pScriptHost.reset();
     m_pStringTable.reset();
     m_pStartupCfg.reset();
     // 2. The window manager and its tree, then every window that still lives outside
@@ -190,8 +197,11 @@ void CYOXContext::Shutdown() {
     }
     FlushDeletedWindows();
     m_pWindowMgr.reset();
-    // 3. Pooled windows, shared messages, the handle table and the bridge.
+    // 3. Pooled windows, the Lua host (windows and render objects release their script
+    //    references as they go, so it outlives them), shared messages, the handle table
+    //    and the bridge.
     m_pWindowPool.reset();
+    m_pScriptHost.reset();
     m_pSecondMessage.reset();
     m_pInputMessage.reset();
     m_pHandles.reset();

@@ -1,19 +1,43 @@
 #include "window/CYOXWindowPool.h"
 
 #include "common/CYOXContext.h"
+#include "script/CYOXScriptHost.h"
 #include "window/CYOXWindow.h"
 
 namespace {
 // Process-wide creation counter: window IDs are unique across contexts.
 int g_nWindowCounter = 0;
+
+constexpr char kWindowClass[] = "CYOXWindow";
+
+// The window's script proxy: made when it is created (when the context has a Lua host)...
+void CreateProxy(CYOXContext& context, CYOXWindow& w) {
+    CYOXScriptHost* host = context.FindScriptHost();
+    if (!host || w.GetLuaObjRef() != -1) return;
+    int slot = -1;
+    host->ObjectArg(&w, kWindowClass, slot);
+    w.SetLuaObjRef(slot);
+}
+
+// ...and forgotten when it is recycled or destroyed: a script that kept it gets a Lua
+// error instead of the window's next life.
+void ForgetProxy(CYOXContext& context, CYOXWindow& w) {
+    CYOXScriptHost* host = context.FindScriptHost();
+    if (!host) return;  // no Lua state: no proxy and no reference to drop
+    int slot = w.GetLuaObjRef();
+    host->ForgetObject(&w, kWindowClass, &slot);
+    w.SetLuaObjRef(-1);
+}
 }  // namespace
 
 CYOXWindowPool::CYOXWindowPool(CYOXContext& context) : m_context(context) {}
 
 CYOXWindowPool::~CYOXWindowPool() {
     // Normally empty: the context flushes before it frees the pool.
-    for (CYOXWindow* w : m_deleted)
+    for (CYOXWindow* w : m_deleted) {
+        ForgetProxy(m_context, *w);
         delete w;
+    }
     m_deleted.clear();
 }
 
@@ -31,6 +55,7 @@ CYOXWindow* CYOXWindowPool::Acquire() {
     w->m_nID = g_nWindowCounter;
     CYOXWindow* window = w.release();  // owned through the handle table until flushed
     m_context.GetHandleTable().Alloc(window, window->m_nHandle);
+    CreateProxy(m_context, *window);
     return window;
 }
 
@@ -48,6 +73,7 @@ void CYOXWindowPool::Flush() {
                 continue;
             }
             m_context.GetHandleTable().Free(w->m_nHandle);
+            ForgetProxy(m_context, *w);
             w->ResetForPool();
             if (m_pool.size() < kMaxPooled)
                 m_pool.emplace_back(w);

@@ -105,6 +105,8 @@ public:
     // The Lua host, created on first use (start-up creates it) with its tick steps; null
     // when no Lua state can be opened or another host already serves this context.
     CYOXScriptHost* GetScriptHost();
+    // The Lua host when it exists (never creates it).
+    CYOXScriptHost* FindScriptHost() const { return m_pScriptHost.get(); }
 
     // ---- Graphics (enginecore/graphics/CYOXContextGraphics.cpp).
     // The texture manager, created on first use with this context's file system and store.
