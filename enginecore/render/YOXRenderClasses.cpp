@@ -1,6 +1,8 @@
 // The engine's render-object classes in registration order. A class that is not built yet
 // has no creator: objects of it load as stand-ins that keep their stored bytes. Fill in the
 // creator (YOXCreateRenderOf<CRenderObject_...>) when the class arrives.
+#include "render/CRenderObject_LuaLogic.h"
+#include "render/CRenderObject_XMLLuaLogic.h"
 #include "render/CYOXRenderRegistry.h"
 
 namespace {
@@ -29,9 +31,9 @@ constexpr ClassRow kClasses[] = {
     {"Particle", nullptr, true, nullptr},       // CRenderObject_Particle
     {"BridgeMessage", nullptr, true, nullptr},  // CRenderObject_BridgeMessage
     {"MiniLogic", nullptr, false, nullptr},     // CRenderObject_MiniLogic
-    {"LuaLogic", nullptr, true, nullptr},       // CRenderObject_LuaLogic
-    {"EventLogic", nullptr, true, nullptr},     // CRenderObject_EventLogic
-    {"XMLLuaLogic", nullptr, false, nullptr},   // CRenderObject_XMLLuaLogic
+    {"LuaLogic", &YOXCreateRenderOf<CRenderObject_LuaLogic>, true, nullptr},
+    {"EventLogic", nullptr, true, nullptr},  // CRenderObject_EventLogic
+    {"XMLLuaLogic", &YOXCreateRenderOf<CRenderObject_XMLLuaLogic>, false, nullptr},
     {"EffectLogic", nullptr, true, nullptr},    // CRenderObject_Effect
     {"ArrayLogic", nullptr, true, nullptr},     // CRenderObject_ArrayLogic
     {"ResizeLogic", nullptr, true, nullptr},    // CRenderObject_ResizeLogic
