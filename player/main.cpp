@@ -1,0 +1,21 @@
+// yoxplayer: the engine's runtime for designs, and the project's black-box test harness.
+#include <cstdio>
+#include <string>
+
+#include "CYOXPlayer.h"
+#include "YOXPlayerOptions.h"
+
+int main(int argc, char** argv) {
+    YOXPlayerOptions options;
+    std::string error;
+    if (!ParsePlayerOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "yoxplayer: %s\n", error.c_str());
+        return kPlayerBadInput;
+    }
+    if (options.help) {
+        std::fputs(PlayerUsage(), stdout);
+        return kPlayerOk;
+    }
+    CYOXPlayer player(std::move(options));
+    return player.Run();
+}
