@@ -1,7 +1,9 @@
 // The engine's render-object classes in registration order. A class that is not built yet
 // has no creator: objects of it load as stand-ins that keep their stored bytes. Fill in the
 // creator (YOXCreateRenderOf<CRenderObject_...>) when the class arrives.
+#include "render/CRenderObject_Line.h"
 #include "render/CRenderObject_LuaLogic.h"
+#include "render/CRenderObject_Rectangle.h"
 #include "render/CRenderObject_XMLLuaLogic.h"
 #include "render/CYOXRenderRegistry.h"
 
@@ -20,9 +22,9 @@ constexpr ClassRow kClasses[] = {
     {"Frame", nullptr, true, nullptr},          // CRenderObject_Frame
     {"FrameHorz", nullptr, true, nullptr},      // CRenderObject_FrameHorz
     {"FrameVert", nullptr, true, nullptr},      // CRenderObject_FrameVert
-    {"Line", nullptr, true, nullptr},           // CRenderObject_Line
+    {"Line", &YOXCreateRenderOf<CRenderObject_Line>, true, nullptr},
     {"Link", nullptr, true, nullptr},           // CRenderObject_Link
-    {"Rectangle", nullptr, true, nullptr},      // CRenderObject_Rectangle
+    {"Rectangle", &YOXCreateRenderOf<CRenderObject_Rectangle>, true, nullptr},
     {"Animate", nullptr, true, nullptr},        // CRenderObject_Animate
     {"Window", nullptr, true, nullptr},         // CRenderObject_Window
     {"Context", nullptr, true, nullptr},        // CRenderObject_Context
