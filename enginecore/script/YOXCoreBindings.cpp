@@ -42,6 +42,8 @@ int OpenCoreBindings(lua_State* L) {
     tolua_YOXWindowDic_open(L);
     RegisterWindowDicExtras(L);
     tolua_YOXWindowMgr_open(L);
+    // The drawing context.
+    tolua_YOXDC_open(L);
     // Strings.
     tolua_YOXString_open(L);
     // Global functions and constants.

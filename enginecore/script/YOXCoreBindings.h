@@ -1,8 +1,8 @@
 #pragma once
 // The script binding of the engine core: value types and containers, strings, messages
 // and archives with the clipboard objects, windows and render objects, window
-// dictionaries, the window manager, the core global functions and every constant
-// (archive modes, blend modes, alignment, sides, status bits, HTTP request kinds, key
+// dictionaries, the window manager, the drawing context, the core global functions and every
+// constant (archive modes, blend modes, alignment, sides, status bits, HTTP request kinds, key
 // codes).
 
 struct lua_State;
