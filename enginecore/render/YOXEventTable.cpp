@@ -65,10 +65,14 @@ size_t YOXXmlNestingBound(std::string_view t) {
 }
 
 bool YOXParseEventTable(std::string_view text, std::vector<YOXXmlEvent>& events) {
-    const std::string buffer(text.substr(0, text.find('\0')));
+    std::string buffer(text.substr(0, text.find('\0')));
     if (YOXXmlNestingBound(buffer) > kMaxEventTableNesting) return false;
+    // Bytes are taken one by one (names are in the engine's code page, not UTF-8): the
+    // parser's UTF-8 stepping can jump over the terminating zero of a damaged text. The
+    // zeros after the text keep any overshoot inside the buffer all the same.
+    buffer.append(16, '\0');
     TiXmlDocument doc;
-    doc.Parse(buffer.c_str());
+    doc.Parse(buffer.c_str(), nullptr, TIXML_ENCODING_LEGACY);
     if (doc.Error()) return false;
     const TiXmlElement* root = doc.FirstChildElement("GameLogic");
     if (!root) return true;
