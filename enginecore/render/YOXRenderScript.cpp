@@ -49,6 +49,11 @@ CYOXCallArg WindowArg(CYOXScriptHost& host, CYOXWindow* window) {
 
 CYOXCallArg MessageArg(CYOXScriptHost& host, CYOXMessage& msg) {
     if (msg.GetScriptRef() != -1) return CYOXCallArg::Ref(msg.GetScriptRef());
+    // The context's shared messages (input; "OnLoad", "OnUnload", "OnUpdate") live as
+    // long as the host: they keep their reference from the first call on.
+    CYOXContext& context = host.GetContext();
+    if (&msg == &context.GetInputMessage() || &msg == &context.GetSecondMessage())
+        return host.MessageArg(msg);
     if (HasUserdata(host.GetState(), &msg, kMessageClass))
         return CYOXCallArg::Object(&msg, kMessageClass);
     return CYOXCallArg::Transient(&msg, kMessageClass);

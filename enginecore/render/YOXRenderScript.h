@@ -3,7 +3,8 @@
 // arguments (window, message name, message, sender) and the registry references the
 // objects cache. A script keeps a window only as long as the window lives (its proxy is
 // forgotten when the window is recycled) and a message only as long as the message does:
-// a message without a reference of its own is handed to the script for the call only.
+// the context's shared messages keep a reference, other messages without one are handed
+// to the script for the call only.
 
 #include <cstdint>
 #include <string_view>

@@ -404,6 +404,23 @@ TEST_F(LuaLogicTest, AMessageWithoutAReferenceLivesOnlyForTheCall) {
     EXPECT_EQ(Eval("rawequal(mine, kept)"), "true");
 }
 
+TEST_F(LuaLogicTest, TheContextsSharedMessagesKeepTheirReference) {
+    Run("function Keep(w, name, msg) kept[name] = msg end kept = {}");
+    CRenderObject_LuaLogic* ro = nullptr;
+    CYOXWindow* w = WindowWithLogic("w", &ro);
+    ro->callback = "Keep";
+    ctx->GetWindowMgr().GetRoot()->AddChild(w);  // "OnLoad" comes in the second message
+    CYOXMessage& input = ctx->GetInputMessage();
+    input.setMode(SM_WRITE);
+    int32_t v = 77;
+    input.SerialInt(v);
+    w->ProcMessage("OnInput", input, nullptr);
+    EXPECT_NE(input.GetScriptRef(), -1);
+    EXPECT_NE(ctx->GetSecondMessage().GetScriptRef(), -1);
+    EXPECT_EQ(Eval("TestMsgInt(kept.OnInput)"), "77") << "still the live shared message";
+    EXPECT_EQ(Eval("rawequal(kept.OnInput, kept.OnLoad)"), "false");
+}
+
 TEST_F(LuaLogicTest, AnUndefinedFunctionIsReportedAndStopsTheHost) {
     CRenderObject_LuaLogic* ro = nullptr;
     CYOXWindow* w = WindowWithLogic("w", &ro);
