@@ -9,9 +9,11 @@
 #include <iterator>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "common/CYOXContext.h"
 #include "common/YOXCore.h"
+#include "graphics/CYOXDC.h"
 #include "render/YOXRenderScript.h"
 #include "script/CYOXScriptHost.h"
 #include "script/YOXMessageBox.h"
@@ -24,8 +26,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Start-up's drawing-context choice that creates none: headless runs draw nothing.
-constexpr int kNoDrawingContext = 2;
+// Start-up's drawing-context choice that keeps the current one (the screen's).
+constexpr int kCurrentDrawingContext = 0;
+// Screen size used until the design's is known.
+constexpr int kFirstWidth = 320, kFirstHeight = 480;
 
 // Message boxes that only script failures show (a "Debug" box may be a script's own).
 std::atomic<int> g_nErrorBoxes{0};
@@ -63,20 +67,13 @@ CYOXPlayer::~CYOXPlayer() {
         CYOXContext::Free(m_pContext);
         CYOXContext::SetCurrent(m_pPrevious);
     }
+    if (m_screen && YOXGetCurrentDC() == m_screen->GetDC()) YOXSetCurrentDC(nullptr);
+    m_screen.reset();
     yox::SetMessageBoxSink(nullptr);
 }
 
 bool CYOXPlayer::Prepare(std::string& error) {
     YOXPlayerOptions& o = m_options;
-    if (!o.screenshot.empty() || o.software) {
-        error = std::string(o.software ? "--software" : "--screenshot") +
-                " is not available yet: the player has no drawing context";
-        return false;
-    }
-    if (!o.headless) {
-        error = "there is no window yet: run with --headless";
-        return false;
-    }
     if (!o.design.empty()) {
         if (!IsReadableFile(o.design)) {
             error = "cannot read the design " + o.design;
@@ -122,6 +119,51 @@ bool CYOXPlayer::Prepare(std::string& error) {
         }
     }
     if (!o.dumpTree.empty()) o.dumpTree = Absolute(o.dumpTree);
+    if (!o.screenshot.empty()) o.screenshot = Absolute(o.screenshot);
+    return true;
+}
+
+bool CYOXPlayer::OpenScreen(std::string& error) {
+    const YOXPlayerOptions& o = m_options;
+    m_screen = o.headless ? YOXCreateHeadlessScreen(o.software)
+                          : YOXCreateWindowScreen(o.software, "yoxplayer " + o.design);
+    m_screen->SetKeepFrames(!o.screenshot.empty());
+    // A given screen size is known now (landscape swaps it); else the design's comes later.
+    int w = kFirstWidth, h = kFirstHeight;
+    if (o.hasSize && o.width > 0 && o.height > 0) {
+        const bool landscape = o.landscape.value_or(false);
+        w = landscape ? o.height : o.width;
+        h = landscape ? o.width : o.height;
+    }
+    if (!m_screen->Open(w, h, &m_pContext->GetCfg(), error)) return false;
+    YOXSetCurrentDC(m_screen->GetDC());
+    return true;
+}
+
+void CYOXPlayer::SizeScreen() {
+    YOXCoreCfg& cfg = m_pContext->GetCfg();
+    int w = cfg.GetInt("nScreenWidth"), h = cfg.GetInt("nScreenHeight");
+    if ((w <= 0 || h <= 0) && YOXCore_GetRoot()) {
+        w = YOXCore_GetWindowWidth(YOXCore_GetRoot());
+        h = YOXCore_GetWindowHeight(YOXCore_GetRoot());
+    }
+    if (w > 0 && h > 0) m_screen->Resize(w, h);
+}
+
+bool CYOXPlayer::PumpWindow() {
+    return m_screen->PumpEvents(m_windowInput);
+}
+
+bool CYOXPlayer::WriteScreenshot() {
+    // Changes made since the last frame (by OnPlayerExit, say) are drawn first.
+    CYOXDC* dc = m_screen->GetDC();
+    if (m_screen->NeedsFrame() || (dc && dc->IsDirty())) m_screen->DrawFrame();
+    std::string error;
+    if (!YOXWriteScreenshot(m_options.screenshot, m_screen->GetLastFrame(), dc ? dc->GetWidth() : 0,
+                            dc ? dc->GetHeight() : 0, error)) {
+        std::fprintf(stderr, "yoxplayer: cannot write the screenshot: %s\n", error.c_str());
+        return false;
+    }
     return true;
 }
 
@@ -136,9 +178,12 @@ bool CYOXPlayer::Start(std::string& error) {
     m_pContext->GetFileSystem().SetRoot(m_options.root);
     if (m_options.ticks) m_pContext->GetClock().SetSource([this] { return m_nVirtualMs; });
     m_pContext->GetClock().Now();  // the engine's clock starts here
+    // The drawing context exists before start-up, so everything made while starting and
+    // loading (textures) is made for it.
+    if (!OpenScreen(error)) return false;
 
     const bool withDesign = !m_options.design.empty();
-    YOXCore_Init(kNoDrawingContext, withDesign ? 1 : 0,
+    YOXCore_Init(kCurrentDrawingContext, withDesign ? 1 : 0,
                  m_options.startup.empty() ? nullptr : m_options.startup.c_str());
     m_pHost = m_pContext->FindScriptHost();
     if (!m_pHost) {
@@ -190,6 +235,10 @@ void CYOXPlayer::CallHook(const char* name, int* ref, std::span<const CYOXCallAr
 bool CYOXPlayer::Tick() {
     if (YOXCore_Tick() != 0) return false;
     ++m_nFrames;
+    if (m_screen->NeedsFrame()) m_screen->DrawFrame();
+    // The window's input of this step reaches the engine before the next frame.
+    for (const YOXPlayerEvent& e : std::exchange(m_windowInput, {}))
+        DeliverPlayerEvent(e);
     const CYOXCallArg args[] = {CYOXCallArg::Int(m_nFrames)};
     CallHook("OnPlayerFrame", &m_nFrameRef, args);
     return true;
@@ -202,6 +251,7 @@ void CYOXPlayer::RunFixedFrames(int count) {
     m_nVirtualMs += FixedDelta();
     YOXCore_Tick();
     for (int i = 0; i < count; ++i) {
+        if (!PumpWindow()) break;
         input.DeliverUpTo(m_nFrames + 1);
         m_nVirtualMs += FixedDelta();
         Tick();
@@ -215,9 +265,13 @@ void CYOXPlayer::RunRealTime() {
     CYOXPlayerInputQueue input(std::move(m_events));
     auto previousInt = std::signal(SIGINT, OnInterrupt);
     auto previousTerm = std::signal(SIGTERM, OnInterrupt);
-    while (!g_bInterrupted) {
+    while (!g_bInterrupted && PumpWindow()) {
         input.DeliverUpTo(m_nFrames + 1);
-        if (!Tick()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!Tick()) {
+            // A window uncovered between frames is drawn again.
+            if (m_screen->NeedsFrame()) m_screen->DrawFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
     std::signal(SIGINT, previousInt);
     std::signal(SIGTERM, previousTerm);
@@ -226,6 +280,7 @@ void CYOXPlayer::RunRealTime() {
 int CYOXPlayer::Finish() {
     CallHook("OnPlayerExit", &m_nExitRef, {});
     int status = kPlayerOk;
+    if (!m_options.screenshot.empty() && !WriteScreenshot()) status = kPlayerFatal;
     if (!m_options.dumpTree.empty()) {
         std::string error;
         if (!YOXWriteTreeExport(YOXCore_GetRoot(), m_options.dumpTree, &error)) {
@@ -258,6 +313,7 @@ int CYOXPlayer::Run() {
         std::fprintf(stderr, "yoxplayer: %s\n", error.c_str());
         return kPlayerBadInput;
     }
+    SizeScreen();
     RunScripts();
     if (m_options.ticks)
         RunFixedFrames(*m_options.ticks);

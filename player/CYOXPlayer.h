@@ -9,10 +9,12 @@
 // error.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "CYOXPlayerScreen.h"
 #include "YOXPlayerInput.h"
 #include "YOXPlayerOptions.h"
 #include "script/CYOXCallArg.h"
@@ -38,14 +40,25 @@ private:
     void RunScripts();
     void RunFixedFrames(int count);
     void RunRealTime();
-    // One tick; true when it processed a frame (then OnPlayerFrame was called).
+    // One tick; true when it processed a frame (then the frame was drawn, the window's
+    // input delivered and OnPlayerFrame called).
     bool Tick();
+    // Opens the screen (the window, or the offscreen surface) and makes its drawing context
+    // the engine's.
+    bool OpenScreen(std::string& error);
+    // The screen takes the engine's screen size once the design is loaded.
+    void SizeScreen();
+    // Takes the window's events; false once the window was closed.
+    bool PumpWindow();
+    bool WriteScreenshot();
     // Calls a global function of the scripts when they define it.
     void CallHook(const char* name, int* ref, std::span<const CYOXCallArg> args);
     int Finish();
 
     YOXPlayerOptions m_options;
     std::vector<YOXPlayerEvent> m_events;
+    std::unique_ptr<CYOXPlayerScreen> m_screen;
+    std::vector<YOXPlayerEvent> m_windowInput;  // delivered at the next fixed step
     CYOXContext* m_pContext = nullptr;
     CYOXContext* m_pPrevious = nullptr;
     CYOXScriptHost* m_pHost = nullptr;

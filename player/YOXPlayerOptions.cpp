@@ -30,15 +30,15 @@ bool ParseFlag(std::string_view text, std::optional<bool>& flag) {
 
 const char* PlayerUsage() {
     return "usage: yoxplayer [OPTIONS] [DESIGN.ui [WxH [LANDSCAPE [WINFRAME]]]]\n"
-           "  --headless         no window (the only mode so far)\n"
+           "  --headless         no window: draw offscreen (OpenGL on EGL, or --software)\n"
            "  --root DIR         resource root (default: the design's folder, else .)\n"
            "  --startup FILE     start-up file (default: default.cfg in the root)\n"
            "  --script FILE      run a Lua file after the design is loaded (repeatable)\n"
            "  --ticks N          process N frames on a virtual clock, then exit\n"
            "  --input FILE       timed input, one event a line: FRAME EVENT ARGS...\n"
            "  --dump-tree FILE   write the window tree at exit (structure export)\n"
-           "  --screenshot FILE  write the last frame as PNG (not available yet)\n"
-           "  --software         draw with the software context (not available yet)\n"
+           "  --screenshot FILE  write the last drawn frame as PNG at exit\n"
+           "  --software         draw with the software context instead of OpenGL\n"
            "  --strict           exit with status 3 when a Lua error was recorded\n"
            "exit status: 0 done, 1 fatal error, 2 bad arguments or input, 3 Lua error\n";
 }
