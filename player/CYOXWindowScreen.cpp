@@ -170,6 +170,7 @@ public:
     void Resize(int width, int height) override {
         if (width <= 0 || height <= 0 || (width == m_nWidth && height == m_nHeight)) return;
         SDL_SetWindowSize(m_window, width, height);
+        SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         if (m_bSoftware) CreateTexture(width, height);
         CYOXPlayerScreen::Resize(width, height);
     }
