@@ -49,9 +49,6 @@ printf '1 keydown\n' >badargs.input
 printf '# only a comment\n\n' >empty.input
 
 # ---- Bad arguments and unreadable input: status 2 with one line.
-expect_error 2 "there is no window yet" "$PLAYER" --ticks 1 --script hello.lua
-expect_error 2 "--screenshot is not available yet" "$PLAYER" --headless --screenshot s.png
-expect_error 2 "--software is not available yet" "$PLAYER" --headless --software
 expect_error 2 "unknown option --frobnicate" "$PLAYER" --headless --frobnicate
 expect_error 2 "--ticks needs a number" "$PLAYER" --headless --ticks many
 expect_error 2 "--ticks needs a number" "$PLAYER" --headless --ticks -3
@@ -73,6 +70,24 @@ expect_error 2 "cannot load the design" "$PLAYER" --headless --ticks 1 damaged.u
 
 run "$PLAYER" --help
 [ "$STATUS" -eq 0 ] && grep -q "^usage: yoxplayer" out.txt || fail "--help: $STATUS $(cat out.txt)"
+
+# ---- Without --headless the player needs a display for its window: none is a fatal error.
+expect_error 1 "cannot open a window" \
+    env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$PLAYER" --ticks 1 --script hello.lua
+
+# ---- --screenshot writes the last frame as PNG, offscreen with OpenGL or the software
+# context; a screenshot that cannot be written is a fatal error (1).
+for mode in "" "--software"; do
+    rm -f shot.png
+    # shellcheck disable=SC2086  # an empty mode is no argument
+    run "$PLAYER" --headless $mode --ticks 1 --screenshot shot.png
+    [ "$STATUS" -eq 0 ] || fail "screenshot $mode exited $STATUS: $(cat err.txt)"
+    [ "$(head -c 8 shot.png | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] ||
+        fail "screenshot $mode is not a PNG file"
+done
+run "$PLAYER" --headless --ticks 1 --screenshot no/such/folder/shot.png
+[ "$STATUS" -eq 1 ] || fail "an unwritable screenshot exited $STATUS"
+grep -q "^yoxplayer: cannot write the screenshot" err.txt || fail "no message: $(cat err.txt)"
 
 # ---- print goes to standard output, debug text to standard error.
 run "$PLAYER" --headless --ticks 0 --input empty.input --script hello.lua
