@@ -155,6 +155,8 @@ CYOXScriptHost* CYOXContext::GetScriptHost() {
         // output).
         m_pScriptHost->OpenModule(&yox::OpenCoreBindings);
         m_pScriptHost->OpenModule(&yox::OpenServiceBindings);
+        // The platform functions scripts reach through YOXAPI_CallSystemAPI.
+        yox::RegisterLinuxSystemAPIs(GetSystemBridge());
     }
     return m_pScriptHost.get();
 }

@@ -51,4 +51,14 @@ eq(CloneTexture("svc_two.bmp", "svc_copy"), true, "clone")
 eq(RemoveTexture("svc_copy"), true, "remove")
 eq(RemoveTexture("svc_copy"), false, "removed before")
 
+-- The platform functions are registered when the engine starts.
+for _, name in ipairs({"getDPI", "getCurrentLanguage", "OpenWebView", "getMac"}) do
+    eq(YOXAPI_FindSystemAPI(name), true, "system function " .. name)
+end
+eq(YOXAPI_FindSystemAPI("noSuchFunction"), false, "unknown system function")
+local buf = IYOXAlloc:new()
+YOXAPI_CallSystemAPI("getDPI", "", buf)
+eq(buf:size(), 4, "getDPI writes an int32")
+buf:destroy()
+
 print("ok bind_service_system_test")
