@@ -156,6 +156,8 @@ public:
     // The window's own configuration store for scripts, created on first use and dropped
     // when the window is recycled.
     YOXCoreCfg* GetCfg();
+    // The window's own store when it has one (never creates it).
+    YOXCoreCfg* FindCfg() const { return m_pCfg.get(); }
     void SetMessageHook(MessageHook hook);
     bool HasMessageHook() const { return m_pHook != nullptr; }
     // Text cache (owned); dropping it is ClearCharCache.

@@ -27,6 +27,8 @@ void ForgetProxy(CYOXContext& context, CYOXWindow& w) {
     int slot = w.GetLuaObjRef();
     host->ForgetObject(&w, kWindowClass, &slot);
     w.SetLuaObjRef(-1);
+    // The window's store goes with it: a script that kept it must not reach freed memory.
+    if (YOXCoreCfg* cfg = w.FindCfg()) host->ForgetObject(cfg, "IYOXCoreCfg");
 }
 }  // namespace
 

@@ -103,6 +103,9 @@ panel:AddChild(doomed)
 local doomedRo = IRender:CreateRender(ro:GetID())
 doomed:AddRender(doomedRo)
 local handle = doomed:GetWindowHandle()
+local doomedCfg = doomed:GetCfg()
+doomedCfg:SetInt("nLives", -1, 7)
+eq(doomedCfg:GetInt("nLives"), 7, "window store before the flush")
 local list = WndArray:new_local()
 list:push(doomed)
 
@@ -120,6 +123,7 @@ function OnPlayerFrame(n)
         eq(list:get(0), nil, "WndArray entry of a flushed window")
         fails(function() return doomedRo:GetName() end, nil, "render object of a flushed window")
         fails(function() return doomed:GetName() end, nil, "flushed window")
+        fails(function() return doomedCfg:GetInt("nLives") end, nil, "store of a flushed window")
         checked = true
     end
 end
