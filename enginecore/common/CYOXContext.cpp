@@ -4,6 +4,7 @@
 
 #include "common/CYOXMessage.h"
 #include "script/CYOXScriptHost.h"
+#include "script/CYOXThreadLua.h"
 #include "script/YOXCoreBindings.h"
 #include "script/YOXServiceBindings.h"
 #include "services/CFileSystem.h"
@@ -155,6 +156,8 @@ CYOXScriptHost* CYOXContext::GetScriptHost() {
         // output).
         m_pScriptHost->OpenModule(&yox::OpenCoreBindings);
         m_pScriptHost->OpenModule(&yox::OpenServiceBindings);
+        // Worker states get the message and archive classes.
+        CYOXThreadLua::AddWorkerModule(&yox::OpenArchiveBindings);
         // The platform functions scripts reach through YOXAPI_CallSystemAPI.
         yox::RegisterLinuxSystemAPIs(GetSystemBridge());
     }

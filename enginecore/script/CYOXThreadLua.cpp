@@ -1,5 +1,7 @@
 #include "script/CYOXThreadLua.h"
 
+#include <algorithm>
+
 #include <lua.hpp>
 
 #include <mutex>
@@ -59,7 +61,8 @@ std::string ErrorValueText(lua_State* L, int index, const char* otherwise) {
 void CYOXThreadLua::AddWorkerModule(int (*open)(lua_State*)) {
     if (!open) return;
     std::lock_guard lock(ModulesMutex());
-    WorkerModules().push_back(open);
+    auto& modules = WorkerModules();
+    if (std::find(modules.begin(), modules.end(), open) == modules.end()) modules.push_back(open);
 }
 
 CYOXThreadLua::CYOXThreadLua(CYOXScriptHost& owner)

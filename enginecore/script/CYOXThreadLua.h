@@ -40,7 +40,8 @@ public:
     CYOXThreadLua(const CYOXThreadLua&) = delete;
     CYOXThreadLua& operator=(const CYOXThreadLua&) = delete;
 
-    // A module opened in every worker state created afterwards (message archive classes).
+    // A module opened in every worker state created afterwards (message archive classes);
+    // adding the same module again does nothing.
     static void AddWorkerModule(int (*open)(lua_State*));
 
     bool IsValid() const { return m_pState != nullptr; }

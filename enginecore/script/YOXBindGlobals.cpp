@@ -14,46 +14,6 @@
 
 namespace {
 
-// Whether the user data at index is an object of a class related to typeName: the same
-// class, a base or a derived class (tolua++'s inheritance table). Re-pushing an object as
-// an unrelated class would let scripts call one class's methods on another's memory.
-bool IsRelated(lua_State* L, int index, const char* typeName) {
-    const int top = lua_gettop(L);
-    if (!lua_getmetatable(L, index)) return false;
-    const int own = lua_gettop(L);
-    luaL_getmetatable(L, typeName);
-    const int target = lua_gettop(L);
-    bool related = lua_rawequal(L, own, target);
-    // The object's class name (tolua++ maps each class metatable to its name).
-    lua_pushvalue(L, own);
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    const char* ownName = lua_isstring(L, -1) ? lua_tostring(L, -1) : nullptr;
-    lua_pushliteral(L, "tolua_super");
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    const int super = lua_gettop(L);
-    if (!related && ownName && lua_istable(L, super)) {
-        // typeName is a base of the object's class ...
-        lua_pushvalue(L, own);
-        lua_rawget(L, super);
-        if (lua_istable(L, -1)) {
-            lua_getfield(L, -1, typeName);
-            related = lua_toboolean(L, -1);
-        }
-        lua_settop(L, super);
-        // ... or derives from it.
-        if (!related) {
-            lua_pushvalue(L, target);
-            lua_rawget(L, super);
-            if (lua_istable(L, -1)) {
-                lua_getfield(L, -1, ownName);
-                related = lua_toboolean(L, -1);
-            }
-        }
-    }
-    lua_settop(L, top);
-    return related && ownName;
-}
-
 int Ignore(lua_State*) {
     return 0;
 }
@@ -85,25 +45,6 @@ void YOXBind_setIMEState(lua_State* L, bool open, const char* text) {
     if (!context) return;
     CYOXSystemBridge::InputMethodHook hook = context->GetSystemBridge().inputMethodHook;
     if (hook) hook(open, text ? text : "");
-}
-
-int YOXBind_tousertype(lua_State* L, int object, const char* typeName) {
-    luaL_getmetatable(L, typeName);
-    const bool known = lua_istable(L, -1);
-    lua_pop(L, 1);
-    if (!known) yox::BindError(L, "tousertype: '%s' is not a script class", typeName);
-    if (object <= 0) return yox::PushNil(L);
-    void* pointer = nullptr;
-    if (lua_type(L, object) == LUA_TLIGHTUSERDATA) {
-        pointer = lua_touserdata(L, object);
-    } else if (lua_type(L, object) == LUA_TUSERDATA && lua_objlen(L, object) >= sizeof(void*)) {
-        if (!IsRelated(L, object, typeName))
-            yox::BindError(L, "tousertype: the object is not related to '%s'", typeName);
-        pointer = *static_cast<void**>(lua_touserdata(L, object));
-    }
-    if (!pointer) return yox::PushNil(L);
-    tolua_pushusertype(L, pointer, typeName);
-    return lua_gettop(L);
 }
 
 bool YOXBind_SaveGLToImage(lua_State* L, const char* file) {

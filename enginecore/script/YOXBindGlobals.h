@@ -11,12 +11,6 @@ const char* YOXBind_GetOS();
 const char* YOXBind_getCurrentLanguage();
 // Forwards to the host's input-method hook when one is installed.
 void YOXBind_setIMEState(lua_State* L, bool open, const char* text);
-// tousertype(object, typeName): the object pushed as the named script class, which must
-// exist. Script objects may only be re-pushed as a class related to theirs (a base or a
-// derived class: the cast is not checked further); light user data as any class. Nil
-// for anything that holds no object.
-int YOXBind_tousertype(lua_State* L, int object, const char* typeName);
-
 // YOXAPI_SaveGLToImage(file): the OpenGL frame (inside a one-pixel border) as a 32-bit
 // BMP file at write path + file; false without a current OpenGL context.
 bool YOXBind_SaveGLToImage(lua_State* L, const char* file);

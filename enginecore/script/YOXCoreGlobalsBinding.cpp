@@ -6,10 +6,13 @@
 #include <string>
 
 #include "common/CIArchive.h"
+#include "common/CYOXContext.h"
 #include "common/CYOXMessage.h"
+#include "script/YOXBindSupport.h"
 #include "script/YOXCoreBindSupport.h"
 #include "script/YOXCoreBindingParts.h"
 #include "script/YOXScriptObject.h"
+#include "services/YOXCoreCfg.h"
 
 namespace {
 
@@ -22,8 +25,9 @@ bool IsClass(lua_State* L, const std::string& name) {
 
 // tousertype(object, typeName): the object seen as typeName. Only conversions that can be
 // checked are made: to the object's own class or a base of it, from an archive to the
-// message it is, and from a window's address (light user data) to that window while it
-// lives. Anything else yields nil, never an object of the wrong type.
+// message it is, and from an address (light user data) to the live window, or the
+// context's global configuration store, found there. Anything else yields nil, never an
+// object of the wrong type.
 int ToUserType(lua_State* L) {
     const std::string type = yox::BindString(L, 2, "tousertype");
     if (lua_isnoneornil(L, 1) || type.empty() || !IsClass(L, type)) {
@@ -31,8 +35,13 @@ int ToUserType(lua_State* L) {
         return 1;
     }
     if (lua_type(L, 1) == LUA_TLIGHTUSERDATA) {
+        void* address = lua_touserdata(L, 1);
+        CYOXContext* context = yox::BindContext(L);
         if (type == "CYOXWindow")
-            yox::PushScriptObject(L, yox::FindLiveWindow(lua_touserdata(L, 1)), "CYOXWindow");
+            yox::PushScriptObject(L, yox::FindLiveWindow(address), "CYOXWindow");
+        else if (type == "IYOXCoreCfg" && context &&
+                 address == static_cast<IYOXCoreCfg*>(&context->GetCfg()))
+            yox::PushScriptObject(L, address, "IYOXCoreCfg");
         else
             lua_pushnil(L);
         return 1;

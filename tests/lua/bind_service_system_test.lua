@@ -21,10 +21,10 @@ local f = assert(io.open("svc_cmd.txt", "rb"))
 eq(f:read("*a"), "shell", "command output")
 f:close()
 
--- tousertype: same class or related classes only.
+-- tousertype: only conversions that can be checked; anything else is nil.
 local g = YOXGetCfg()
 eq(rawequal(tousertype(g, "IYOXCoreCfg"), g), true, "same class")
-eq(pcall(tousertype, g, "IYOXAlloc"), false, "unrelated class")
+eq(tousertype(g, "IYOXAlloc"), nil, "unrelated class")
 eq(tolua.type(g), "IYOXCoreCfg", "type kept")
 
 -- A 2 x 1 BMP written byte by byte (32 bits, bottom-up): red, then half-transparent blue.

@@ -33,11 +33,16 @@ same(asyncResult, nil, "result before any frame")
 
 -- A worker state: the request runs on its thread; the result comes back to this one.
 local worker = CYOXThreadLua:new()
-local workerResult
+local workerResult, workerArchive
 local wco = coroutine.create(function()
     worker:Execute("return 'from the worker'", coroutine.running())
     local ok, text = coroutine.yield()
     workerResult = tostring(ok) .. " " .. text
+    -- Worker states have the message classes too.
+    worker:Execute("local m = CYOXMessage:new_local() m:int(41) m:setMode(1) " ..
+                   "return tostring(m:int(0) + 1)", coroutine.running())
+    ok, text = coroutine.yield()
+    workerArchive = tostring(ok) .. " " .. text
 end)
 assert(coroutine.resume(wco))
 
@@ -62,10 +67,11 @@ function OnPlayerFrame(n)
     if n == 2 then
         -- The worker runs on its own thread: wait for it here, at most ten seconds.
         local deadline = os.time() + 10
-        while not workerResult and os.time() < deadline do
+        while not workerArchive and os.time() < deadline do
             worker:Update()
         end
         same(workerResult, "true from the worker", "worker result")
+        same(workerArchive, "true 42", "message classes in the worker")
         worker:Stop()
     end
 end

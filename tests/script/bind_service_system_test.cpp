@@ -218,18 +218,22 @@ TEST_F(ScriptSystem, ToUserTypeAndNewContexts) {
     EXPECT_EQ(Value("rawequal(tousertype(YOXGetCfg(), 'IYOXCoreCfg'), YOXGetCfg())"), "true");
     EXPECT_EQ(Value("tousertype(nil, 'IYOXAlloc')"), "nil");
     EXPECT_EQ(Value("tousertype(5, 'IYOXAlloc')"), "nil");
-    EXPECT_FALSE(Try("tousertype(YOXGetCfg(), 'NoSuchClass')").ok);
-    // Unrelated classes are refused; the store keeps its type.
-    const auto refused = Try("tousertype(YOXGetCfg(), 'IYOXAlloc')");
-    EXPECT_FALSE(refused.ok);
-    EXPECT_NE(refused.error.find("not related"), std::string::npos) << refused.error;
+    EXPECT_EQ(Value("tousertype(YOXGetCfg(), 'NoSuchClass')"), "nil");
+    // Unrelated classes give nil; the store keeps its type.
+    EXPECT_EQ(Value("tousertype(YOXGetCfg(), 'IYOXAlloc')"), "nil");
     EXPECT_EQ(Value("tolua.type(YOXGetCfg())"), "IYOXCoreCfg");
-    EXPECT_FALSE(Try("local a = IYOXAlloc:new() a:destroy() tousertype(a, 'IYOXAlloc')").ok);
-    // Light user data takes the class it is given.
+    EXPECT_EQ(Value("(function() local a = IYOXAlloc:new() a:destroy() "
+                    "return tousertype(a, 'IYOXAlloc') end)()"),
+              "nil");
+    // An address becomes the global store only when it is that store.
     context->GetCfg().SetObj("pStore", nullptr, &context->GetCfg());
     EXPECT_EQ(
         Value("tousertype(YOXGetCfg():GetObj('pStore'), 'IYOXCoreCfg'):GetInt('nFixedDelta')"),
         std::to_string(context->GetCfg().GetInt("nFixedDelta")));
+    int other = 0;
+    context->GetCfg().SetObj("pOther", nullptr, &other);
+    EXPECT_EQ(Value("tousertype(YOXGetCfg():GetObj('pOther'), 'IYOXCoreCfg')"), "nil");
+    EXPECT_EQ(Value("tousertype(YOXGetCfg():GetObj('pOther'), 'IYOXAlloc')"), "nil");
 
     ASSERT_TRUE(Try("made = YOXAPI_QivNewContext()").ok);
     lua_getglobal(L(), "made");

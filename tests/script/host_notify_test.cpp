@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/CYOXContext.h"
+#include "common/YOXCore.h"
 #include "script/CYOXScriptHost.h"
 #include "script/host_helpers.h"
 #include "services/CYOXSystemBridge.h"
@@ -203,6 +204,47 @@ TEST_F(HostNotify, SystemAPIs) {
     EXPECT_EQ(Eval("select('#', YOXAPI_CallSystemAPI('missing', ''))"), "0");
     EXPECT_EQ(Eval("#YOXAPI_CallSystemAPI('bytes', '')"), "4");
     EXPECT_EQ(Eval("YOXAPI_CallSystemAPI('bytes', ''):byte(1)"), "163");
+}
+
+// The engine's tick drains the queue: notifications posted from another thread reach the
+// script hook of the context's own host at the next processed frame, in order.
+TEST(HostNotifyTick, TheTickDeliversQueuedNotifications) {
+    CYOXContext* context = CYOXContext::Create();
+    CYOXContext* before = CYOXContext::SetCurrent(context);
+    uint64_t now = 1000;
+    context->GetClock().SetSource([&now] { return now; });
+    YOXCore_SetFixedDelta(33);
+    CYOXScriptHost* host = context->GetScriptHost();
+    ASSERT_NE(host, nullptr);
+    lua_State* L = host->GetState();
+    ASSERT_EQ(luaL_dostring(L,
+                            "heard = {} "
+                            "function onNotify(name, data) heard[#heard + 1] = name .. '=' .. "
+                            "data end YOXAPI_HookSystemNotify('onNotify', 0)"),
+              0);
+    CYOXSystemBridge* bridge = &context->GetSystemBridge();
+    std::thread poster([bridge] {
+        bridge->PostNotify("first", "1", 0);
+        bridge->PostNotify("second", "2", 0);
+    });
+    poster.join();
+    auto heard = [L] {
+        luaL_dostring(L, "return table.concat(heard, ',')");
+        std::string text = lua_tostring(L, -1);
+        lua_pop(L, 1);
+        return text;
+    };
+    EXPECT_EQ(heard(), "");
+    context->GetClock().Now();  // the clock starts at 0 with its first reading
+    now += 10;
+    YOXCore_Tick();  // starts the count
+    EXPECT_EQ(heard(), "");
+    now += 33;
+    EXPECT_EQ(YOXCore_Tick(), 0);
+    EXPECT_EQ(heard(), "first=1,second=2");
+    EXPECT_EQ(bridge->GetQueuedNotifyCount(), 0u);
+    CYOXContext::SetCurrent(before);
+    CYOXContext::Free(context);
 }
 
 }  // namespace
