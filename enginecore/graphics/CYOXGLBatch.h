@@ -1,11 +1,13 @@
 #pragma once
 // CYOXGLBatch: the vertex arrays and command list of the OpenGL drawing context. Drawing
 // appends vertices; a run of vertices drawn with the same state (primitive kind, blend
-// mode, texture, line width) becomes one draw command when the state changes or the
-// batch is executed. Plain CPU data, so it can be inspected without OpenGL.
+// mode, texture, line width and clip for lines) becomes one draw command when the state changes or
+// the batch is executed. Plain CPU data, so it can be inspected without OpenGL.
 
 #include <cstdint>
 #include <vector>
+
+#include "common/YOXRect.h"
 
 // Primitive kinds of draw commands.
 enum YOXPrimKind : uint8_t {
@@ -21,9 +23,13 @@ struct YOXDrawCommand {
     int32_t count = 0;     // vertices
     uint32_t texture = 0;  // OpenGL texture name (textured triangles)
     int32_t param = 0;     // line width (lines)
+    // Lines: the clip area they were drawn in. Wide lines reach across their length beyond
+    // what the CPU can cut, so their command is executed with this area as scissor.
+    YOXRect clip{};
 
     bool SameState(const YOXDrawCommand& o) const {
-        return kind == o.kind && blend == o.blend && texture == o.texture && param == o.param;
+        return kind == o.kind && blend == o.blend && texture == o.texture && param == o.param &&
+               clip == o.clip;
     }
 };
 

@@ -162,6 +162,7 @@ void CYOXOpenGLESDC::Prepare(int vertices, uint8_t kind, uint32_t texture) {
     state.blend = static_cast<uint8_t>(m_nBlendMode);
     state.texture = kind == YOX_PRIM_TEXTURED ? texture : 0;
     state.param = kind == YOX_PRIM_LINES ? m_nLineWidth : 0;
+    if (kind == YOX_PRIM_LINES) state.clip = m_area;
     m_pBatch->SetState(state);
 }
 

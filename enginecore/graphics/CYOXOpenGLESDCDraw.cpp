@@ -1,6 +1,7 @@
 // Primitives of the OpenGL context: each clips on the CPU and appends its vertices.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "graphics/CYOXOpenGLESDC.h"
@@ -10,6 +11,13 @@
 using yox::IntersectSpan;
 using yox::IsSpanEmpty;
 using yox::Normalized;
+
+namespace {
+
+// Line end points up to this far from the origin are drawn as given.
+constexpr int kMaxLineCoord = 16000;
+
+}  // namespace
 
 int CYOXOpenGLESDC::AppendQuad(ITextureObject* texture, const YOXRect& target, float sl, float sr,
                                float st, float sb, YOXColor colour) {
@@ -183,24 +191,29 @@ int CYOXOpenGLESDC::AppendSpan(int y, int x0, int x1, YOXColor colour, const YOX
     return 1;
 }
 
-// Lines cover the pixels from `from` up to, not including, `to`. Horizontal and vertical
-// lines are clipped exactly; others are cut at the clip edges.
+// Lines cover the pixels from `from` up to, not including, `to`. The CPU cuts them to
+// the clip area (horizontal and vertical lines exactly along their length, others a little
+// outside it, so the edge pixels are the rasteriser's as for the whole line); the scissor
+// of their command clips the rest, across the width of wide lines too.
 int CYOXOpenGLESDC::DrawLine(const YOXPoint& from, const YOXPoint& to, YOXColor colour) {
     const YOXPoint a = TransformPoint(from), e = TransformPoint(to);
-    const YOXRect area = DrawArea();
-    if (IsSpanEmpty(area) || a == e) return 0;
+    const YOXRect clip = DrawArea();
+    if (IsSpanEmpty(clip) || a == e) return 0;
+    // The pixels of a line lie within half its width (and a pixel of rounding) of it.
+    const YOXRect area = yox::GrowSpan(clip, m_nLineWidth / 2 + 1);
     float x0 = float(a.x), y0 = float(a.y), x1 = float(e.x), y1 = float(e.y);
     if (a.y == e.y || a.x == e.x) {
         const bool horizontal = a.y == e.y;
-        const int fixed = horizontal ? a.y : a.x;
-        const int lo = horizontal ? area.top : area.left,
-                  hi = horizontal ? area.bottom : area.right;
-        if (fixed < lo || fixed >= hi) return 0;
+        // Across its length the line covers fixed - (width - 1) / 2 .. fixed + width / 2.
+        const int64_t fixed = horizontal ? a.y : a.x;
+        const int64_t lo = horizontal ? clip.top : clip.left,
+                      hi = horizontal ? clip.bottom : clip.right;
+        if (fixed + m_nLineWidth / 2 < lo || fixed - (m_nLineWidth - 1) / 2 >= hi) return 0;
         const int p0 = horizontal ? a.x : a.y, p1 = horizontal ? e.x : e.y;
         // Pixels [first, last) in increasing order.
         int64_t first = p0 < p1 ? p0 : int64_t{p1} + 1, last = p0 < p1 ? p1 : int64_t{p0} + 1;
-        first = std::max<int64_t>(first, horizontal ? area.left : area.top);
-        last = std::min<int64_t>(last, horizontal ? area.right : area.bottom);
+        first = std::max<int64_t>(first, horizontal ? clip.left : clip.top);
+        last = std::min<int64_t>(last, horizontal ? clip.right : clip.bottom);
         if (first >= last) return 0;
         if (horizontal) {
             x0 = float(first), x1 = float(last);
@@ -225,10 +238,21 @@ int CYOXOpenGLESDC::DrawLine(const YOXPoint& from, const YOXPoint& to, YOXColor 
                 t1 = std::min(t1, r);
         }
         if (t0 >= t1) return 0;
-        auto clampX = [&](double v) { return float(std::clamp<double>(v, area.left, area.right)); };
-        auto clampY = [&](double v) { return float(std::clamp<double>(v, area.top, area.bottom)); };
-        x0 = clampX(ax + dx * t0), y0 = clampY(ay + dy * t0);
-        x1 = clampX(ax + dx * t1), y1 = clampY(ay + dy * t1);
+        // Vertex positions are int16 and a cut point would be rounded, turning the line a
+        // little: only end points beyond that range are moved.
+        auto inRange = [](const YOXPoint& p) {
+            return std::llabs(p.x) <= kMaxLineCoord && std::llabs(p.y) <= kMaxLineCoord;
+        };
+        if (!inRange(a) || !inRange(e)) {
+            auto clampX = [&](double v) {
+                return float(std::clamp<double>(v, area.left, area.right));
+            };
+            auto clampY = [&](double v) {
+                return float(std::clamp<double>(v, area.top, area.bottom));
+            };
+            x0 = std::round(clampX(ax + dx * t0)), y0 = std::round(clampY(ay + dy * t0));
+            x1 = std::round(clampX(ax + dx * t1)), y1 = std::round(clampY(ay + dy * t1));
+        }
     }
     Prepare(2, YOX_PRIM_LINES, 0);
     const YOXColor c = YOXModulateColor(colour, m_colour);

@@ -1,4 +1,6 @@
 // Frame, surface and batch execution of the OpenGL context.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -21,6 +23,48 @@ constexpr int kBufferBytes[3] = {CYOXGLBatch::kCapacity * 3 * 2, CYOXGLBatch::kC
 // Vertex z is an int16 depth: the projection's depth range covers all of it, so depth
 // never hides geometry (and the depth test stays off).
 constexpr double kDepthRange = 32768.0;
+
+// Engine rectangles as window pixels (for glScissor), through the projection,
+// model-view matrix and viewport in force when the batch runs; whatever the host or the
+// automatic scaling set up there applies to the scissor as it does to the vertices.
+class CWindowMap {
+public:
+    void Load() {
+        glGetDoublev(GL_PROJECTION_MATRIX, m_projection);
+        glGetDoublev(GL_MODELVIEW_MATRIX, m_modelView);
+        glGetIntegerv(GL_VIEWPORT, m_viewport);
+        m_bLoaded = true;
+    }
+    bool IsLoaded() const { return m_bLoaded; }
+    // Sets the scissor box to the window pixels of r (y already as stored in vertices).
+    void Scissor(double left, double top, double right, double bottom) const {
+        double x0, y0, x1, y1;
+        ToWindow(left, top, x0, y0);
+        ToWindow(right, bottom, x1, y1);
+        const long l = std::lround(std::min(x0, x1)), r = std::lround(std::max(x0, x1));
+        const long b = std::lround(std::min(y0, y1)), t = std::lround(std::max(y0, y1));
+        glScissor(GLint(l), GLint(b), GLsizei(std::max(0L, r - l)), GLsizei(std::max(0L, t - b)));
+    }
+
+private:
+    void ToWindow(double x, double y, double& wx, double& wy) const {
+        double v[4];
+        for (int row = 0; row < 4; ++row)
+            v[row] = m_modelView[row] * x + m_modelView[4 + row] * y + m_modelView[12 + row];
+        double c[4];
+        for (int row = 0; row < 4; ++row)
+            c[row] = m_projection[row] * v[0] + m_projection[4 + row] * v[1] +
+                     m_projection[8 + row] * v[2] + m_projection[12 + row] * v[3];
+        const double w = c[3] != 0 ? c[3] : 1;
+        wx = m_viewport[0] + (c[0] / w + 1) * 0.5 * m_viewport[2];
+        wy = m_viewport[1] + (c[1] / w + 1) * 0.5 * m_viewport[3];
+    }
+
+    double m_projection[16] = {};
+    double m_modelView[16] = {};
+    GLint m_viewport[4] = {};
+    bool m_bLoaded = false;
+};
 
 struct BlendFactors {
     GLenum src, dst;
@@ -276,6 +320,7 @@ void CYOXOpenGLESDC::ExecuteBatch() {
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     int first = 0;
     int64_t boundTexture = -1, blend = -1;
+    CWindowMap windowMap;
     for (const YOXDrawCommand& c : commands) {
         if (c.kind == YOX_PRIM_TEXTURED) {
             glEnable(GL_TEXTURE_2D);
@@ -300,14 +345,23 @@ void CYOXOpenGLESDC::ExecuteBatch() {
                                                           : "rect",
                               0);
         if (c.kind == YOX_PRIM_LINES) {
-            // Integer end points sit on pixel corners. Shifted just inside the pixel (not to
-            // its centre, where the rasteriser's tie rules decide), a line covers exactly
-            // the pixels from its first point up to, not including, its last.
+            // The scissor keeps wide lines inside their clip across their width too.
+            if (!windowMap.IsLoaded()) windowMap.Load();
+            const double top = m_bFlip ? m_nHeight - c.clip.top : c.clip.top;
+            const double bottom = m_bFlip ? m_nHeight - c.clip.bottom : c.clip.bottom;
+            windowMap.Scissor(c.clip.left, top, c.clip.right, bottom);
+            glEnable(GL_SCISSOR_TEST);
+            // Integer end points sit on pixel corners. Moved just past the pixel's centre
+            // (exactly onto it the rasteriser's tie rules would decide), a line covers
+            // the pixels from its first point up to, not including, its last, and each
+            // step's other coordinate is the nearest pixel, as the software context draws.
             glLineWidth(static_cast<GLfloat>(c.param));
             glPushMatrix();
-            glTranslatef(0.375f, 0.375f, 0);
+            constexpr float shift = 0.5f + 1.0f / 256;
+            glTranslatef(shift, shift, 0);
             glDrawArrays(GL_LINES, first, c.count);
             glPopMatrix();
+            glDisable(GL_SCISSOR_TEST);
         } else {
             glDrawArrays(GL_TRIANGLES, first, c.count);
         }

@@ -156,9 +156,14 @@ int CYOXWin32DC::SetPixel(const YOXPoint& p, YOXColor colour) {
 
 namespace {
 
-// round(i * d / n) for n > 0, halves rounded up; 128-bit so no coordinate pair overflows.
-int64_t RoundedStep(int64_t i, int64_t d, int64_t n) {
-    const __int128 a = static_cast<__int128>(2) * i * d + n, b = static_cast<__int128>(2) * n;
+// i * d / n for i >= 0 and n > 0, rounded to nearest (halves up) or down; 128-bit so no
+// coordinate pair overflows.
+int64_t RoundedStep(int64_t i, int64_t d, int64_t n, bool down = false) {
+    __int128 a = static_cast<__int128>(i) * d, b = n;
+    if (!down) {
+        a = 2 * a + n;
+        b = 2 * b;
+    }
     __int128 q = a / b;
     if (a % b != 0 && a < 0) --q;
     return static_cast<int64_t>(q);
@@ -180,7 +185,8 @@ void StepRange(int64_t v0, int64_t dv, int64_t n, int64_t lo, int64_t hi, int64_
 
 // Lines run from `from` up to, not including, `to` (as OpenGL draws them): n steps along
 // the main direction with the other coordinate rounded. Wider lines add pixels across
-// the main direction, centred on the line. Only the steps near the area are visited.
+// the main direction, centred on the line (an even width has its extra pixel after it). Only the
+// steps near the area are visited.
 int CYOXWin32DC::DrawLine(const YOXPoint& from, const YOXPoint& to, YOXColor colour) {
     const YOXRect area = DrawArea();
     if (IsSpanEmpty(area) || from == to) return 0;
@@ -189,14 +195,17 @@ int CYOXWin32DC::DrawLine(const YOXPoint& from, const YOXPoint& to, YOXColor col
     const int64_t n = std::max(std::llabs(dx), std::llabs(dy));
     const bool steep = std::llabs(dy) > std::llabs(dx);
     const int lo = -(m_nLineWidth - 1) / 2, hi = m_nLineWidth / 2;
+    // Lines of even width grow from the pixel the line crosses, as OpenGL draws them;
+    // the others from the nearest one.
+    const bool down = m_nLineWidth % 2 == 0;
     const int64_t m = m_nLineWidth;
     int64_t first = 0, last = n - 1;
     StepRange(x0, dx, n, area.left - m, area.right + m, first, last);
     StepRange(y0, dy, n, area.top - m, area.bottom + m, first, last);
     int drawn = 0;
     for (int64_t i = std::max<int64_t>(first, 0); i <= std::min(last, n - 1); ++i) {
-        const int64_t x = x0 + RoundedStep(i, dx, n);
-        const int64_t y = y0 + RoundedStep(i, dy, n);
+        const int64_t x = x0 + RoundedStep(i, dx, n, steep && down);
+        const int64_t y = y0 + RoundedStep(i, dy, n, !steep && down);
         for (int k = lo; k <= hi; ++k) {
             const int64_t px = steep ? x + k : x, py = steep ? y : y + k;
             if (px < area.left || px >= area.right || py < area.top || py >= area.bottom) continue;

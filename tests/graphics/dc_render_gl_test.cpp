@@ -298,6 +298,28 @@ TEST_F(GLRenderTest, FlippedHostsUseClientArrays) {
     EXPECT_EQ(px[0], kGrey);
 }
 
+// The scissor that keeps wide lines in their clip follows the flipped y of such hosts.
+TEST_F(GLRenderTest, FlippedHostsClipWideLines) {
+    m_cfg.SetBool("IsCocos2D", nullptr, true);
+    CYOXOpenGLESDC dc;
+    dc.SetCfg(&m_cfg);
+    ASSERT_EQ(dc.Init(kW, kH, nullptr), 1);
+    dc.BeginScene();
+    dc.PushClipRect({0, kW, 0, 3}, false);
+    dc.SetLineWidth(5);
+    dc.DrawLine({0, 3}, {10, 3}, kRed);
+    dc.PopClipRect();
+    dc.EndScene();
+    const auto px = dc.GetOwnContext()->ReadPixels();
+    // Engine rows 0..2 are the bottom three rows of the picture.
+    int inside = 0, outside = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if (px[size_t(y) * kW + x] == kRed) ++(y >= kH - 3 ? inside : outside);
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(outside, 0);
+}
+
 TEST(GLRenderHook, BatchRenderCallComesFromTheSystemApiTable) {
     CYOXContext* context = CYOXContext::Create();
     std::vector<std::string> seen;

@@ -322,11 +322,12 @@ TEST_F(GLBatchTest, ExtremeRectanglesStayInTheSurface) {
     m_dc->PushTransform(INT32_MAX, INT32_MIN, 1e30f, 1e30f);
     m_dc->FillRect({0, 10, 0, 10}, kYOXWhite);
     m_dc->PopTransform();
+    // Lines are cut up to a pixel outside the clip (the scissor does the rest).
     for (int v = 0; v < Batch().GetCount(); ++v) {
-        EXPECT_GE(X(v), 0);
-        EXPECT_LE(X(v), 320);
-        EXPECT_GE(Y(v), 0);
-        EXPECT_LE(Y(v), 240);
+        EXPECT_GE(X(v), -1);
+        EXPECT_LE(X(v), 321);
+        EXPECT_GE(Y(v), -1);
+        EXPECT_LE(Y(v), 241);
     }
 }
 

@@ -2,7 +2,9 @@
 // software context), checked pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,20 +74,6 @@ protected:
         }
         return s;
     }
-    // The OpenGL context clips lines in whole vertex positions: a diagonal cut by the top
-    // edge of the clip loses the pixel it would draw in the top row. Every other pixel of
-    // the expected picture is drawn, and nothing else.
-    void ExpectAscendingOnOpenGL(const std::string& expected, const YOXRect& area) {
-        const std::string got = Picture(kBlue, area);
-        ASSERT_EQ(got.size(), expected.size());
-        int missing = 0;
-        for (size_t i = 0; i < got.size(); ++i) {
-            if (got[i] == expected[i]) continue;
-            EXPECT_TRUE(expected[i] == '#' && got[i] == '.' && i < size_t(area.Width())) << got;
-            ++missing;
-        }
-        EXPECT_LE(missing, 1) << got;
-    }
     // Pixels that are neither background nor inside area.
     int DrawnOutside(const YOXRect& area) const {
         int n = 0;
@@ -150,10 +138,7 @@ TEST_P(ShapeDrawTest, LineTypes) {
         line.Render(m_dc.get(), {3, 9, 2, 6});
         Finish();
         EXPECT_EQ(DrawnOutside({3, 9, 2, 6}), 0) << c.type;
-        if (c.type == CRenderObject_Line::Ascend && m_gl)
-            ExpectAscendingOnOpenGL(c.picture, {3, 9, 2, 6});
-        else
-            EXPECT_EQ(Picture(kBlue, {3, 9, 2, 6}), c.picture) << c.type;
+        EXPECT_EQ(Picture(kBlue, {3, 9, 2, 6}), c.picture) << c.type;
     }
 }
 
@@ -168,11 +153,9 @@ TEST_P(ShapeDrawTest, SquareDiagonalsJoinTheCorners) {
     Finish();
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(At(10 + i, 10 + i), kRed) << i;
-    // The last pixel of the rising line lies in the top row (see ExpectAscendingOnOpenGL).
-    const int rising = m_gl ? 7 : 8;
-    for (int i = 0; i < rising; ++i)
+    for (int i = 0; i < 8; ++i)
         EXPECT_EQ(At(20 + i, 17 - i), kGreen) << i;
-    EXPECT_EQ(DrawnOutside({0, 0, 0, 0}), 8 + rising);
+    EXPECT_EQ(DrawnOutside({0, 0, 0, 0}), 16);
 }
 
 TEST_P(ShapeDrawTest, UnknownLineTypeDrawsNothing) {
@@ -203,10 +186,7 @@ TEST_P(ShapeDrawTest, WideLineIsClippedToItsRectangleAndTheWidthRestored) {
         EXPECT_EQ(At(x, 6), kRed) << x;
         EXPECT_EQ(At(x, 7), kRed) << x;
     }
-    EXPECT_EQ(DrawnOutside({4, 24, 6, 9}), 0);
-    // The OpenGL context clips a wide line only along its length; across it the line keeps
-    // its full width (row 8 here).
-    if (!m_gl) EXPECT_EQ(DrawnOutside({4, 24, 6, 8}), 0);
+    EXPECT_EQ(DrawnOutside({4, 24, 6, 8}), 0) << "row 8 lies outside the clip";
 }
 
 TEST_P(ShapeDrawTest, LineHonoursAnOuterClip) {
@@ -326,6 +306,131 @@ TEST_P(ShapeDrawTest, ReversedLayoutIsOrdered) {
     Finish();
     EXPECT_EQ(Picture(kRed, {10, 20, 0, 1}), "..######..\n");
     EXPECT_EQ(DrawnOutside({12, 18, 0, 4}), 0);
+}
+
+// One frame drawn by a fresh context of the given kind: the pixels, row by row.
+std::vector<YOXColor> DrawFrame(Kind kind, const std::function<void(CYOXDC&)>& draw) {
+    YOXCoreCfg cfg;
+    std::unique_ptr<CYOXDC> dc;
+    CYOXOpenGLESDC* gl = nullptr;
+    if (kind == Kind::OpenGL) {
+        auto made = std::make_unique<CYOXOpenGLESDC>();
+        made->SetCfg(&cfg);
+        gl = made.get();
+        dc = std::move(made);
+    } else {
+        dc = std::make_unique<CYOXWin32DC>();
+    }
+    if (dc->Init(kW, kH, nullptr) != 1) return {};
+    dc->BeginScene();
+    if (!gl) dc->Clear();
+    dc->SetBlendMode(BM_REPLACE);
+    draw(*dc);
+    dc->EndScene();
+    if (gl)
+        return gl->GetOwnContext() ? gl->GetOwnContext()->ReadPixels() : std::vector<YOXColor>{};
+    const uint32_t* p = dc->GetPixelBuffer();
+    return std::vector<YOXColor>(p, p + kW * kH);
+}
+
+struct LineCase {
+    YOXPoint from, to;
+    int width;
+};
+// Shallow and steep diagonals both ways, lines that leave the surface, wide lines of odd
+// and even widths.
+const LineCase kLineCases[] = {
+    {{2, 30}, {40, 3}, 1},  {{2, 3}, {40, 30}, 1},    {{10, 2}, {14, 38}, 1},
+    {{10, 2}, {20, 38}, 1}, {{40, 30}, {2, 3}, 1},    {{20, 38}, {10, 2}, 1},
+    {{45, 1}, {3, 37}, 1},  {{-20, 50}, {60, -9}, 1}, {{38, 5}, {3, 20}, 3},
+    {{5, 10}, {45, 10}, 4}, {{20, 1}, {20, 39}, 2},   {{3, 3}, {30, 30}, 5},
+    {{4, 33}, {44, 14}, 2}, {{30, 2}, {20, 38}, 2},   {{44, 30}, {4, 12}, 4},
+    {{8, 36}, {18, 0}, 1},  {{40, 10}, {2, 29}, 1},   {{6, 5}, {40, 22}, 6},
+    {{3, 20}, {43, 21}, 1},
+};
+
+void DrawCase(CYOXDC& dc, const LineCase& c, YOXColor colour) {
+    dc.SetLineWidth(c.width);
+    dc.DrawLine(c.from, c.to, colour);
+    dc.SetLineWidth(1);
+}
+
+class LineClipTest : public ::testing::TestWithParam<Kind> {};
+
+// A clip decides only which of a line's pixels show: the clipped line draws exactly the
+// pixels of the whole line that lie inside the clip.
+TEST_P(LineClipTest, ClippedLinesDrawTheWholeLinesPixelsInsideTheClip) {
+    const YOXRect clips[] = {{12, 30, 8, 25}, {0, 9, 0, 40}, {30, 48, 31, 40}};
+    for (const LineCase& c : kLineCases) {
+        const auto whole = DrawFrame(GetParam(), [&](CYOXDC& dc) { DrawCase(dc, c, kRed); });
+        ASSERT_EQ(whole.size(), size_t(kW * kH));
+        for (const YOXRect& clip : clips) {
+            const auto cut = DrawFrame(GetParam(), [&](CYOXDC& dc) {
+                dc.PushClipRect(clip, false);
+                DrawCase(dc, c, kRed);
+                dc.PopClipRect();
+            });
+            ASSERT_EQ(cut.size(), whole.size());
+            int wrong = 0, shown = 0;
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) {
+                    const size_t i = size_t(y) * kW + x;
+                    const bool inside =
+                        x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+                    const YOXColor want = inside ? whole[i] : kGrey;
+                    wrong += cut[i] != want;
+                    shown += inside && whole[i] == kRed;
+                }
+            EXPECT_EQ(wrong, 0) << "line (" << c.from.x << "," << c.from.y << ")-(" << c.to.x << ","
+                                << c.to.y << ") width " << c.width << " clip " << clip.left << ","
+                                << clip.right << "," << clip.top << "," << clip.bottom;
+            (void)shown;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothContexts, LineClipTest,
+                         ::testing::Values(Kind::OpenGL, Kind::Software),
+                         [](const ::testing::TestParamInfo<Kind>& info) {
+                             return info.param == Kind::OpenGL ? "OpenGL" : "Software";
+                         });
+
+// Whether a step of the line puts its minor coordinate exactly halfway between two
+// pixels. There the OpenGL rasteriser's sub-pixel rounding decides (differently for
+// different slopes and directions), so the contexts may take either pixel.
+bool HasTie(const LineCase& c) {
+    const int64_t dx = int64_t{c.to.x} - c.from.x, dy = int64_t{c.to.y} - c.from.y;
+    const int64_t n = std::max(std::llabs(dx), std::llabs(dy));
+    const int64_t minor = std::llabs(dx) >= std::llabs(dy) ? dy : dx;
+    for (int64_t i = 0; i < n; ++i)
+        if (std::llabs(2 * i * minor) % (2 * n) == n) return true;
+    return false;
+}
+
+// Both contexts put a line's pixels in the same places (lines of odd width whose steps
+// meet a tie aside).
+TEST(LinePixels, BothContextsDrawTheSamePixels) {
+    int compared = 0;
+    for (const LineCase& c : kLineCases) {
+        if (c.width % 2 == 1 && HasTie(c)) continue;
+        ++compared;
+        const auto gl = DrawFrame(Kind::OpenGL, [&](CYOXDC& dc) { DrawCase(dc, c, kRed); });
+        const auto sw = DrawFrame(Kind::Software, [&](CYOXDC& dc) { DrawCase(dc, c, kRed); });
+        ASSERT_EQ(gl.size(), sw.size());
+        std::string diff;
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                const size_t i = size_t(y) * kW + x;
+                diff += gl[i] == sw[i] ? (gl[i] == kRed ? '#' : '.') : gl[i] == kRed ? 'G' : 'S';
+            }
+            diff += '\n';
+        }
+        EXPECT_EQ(diff.find_first_of("GS"), std::string::npos)
+            << "line (" << c.from.x << "," << c.from.y << ")-(" << c.to.x << "," << c.to.y
+            << ") width " << c.width << "; G: only OpenGL, S: only software\n"
+            << diff;
+    }
+    EXPECT_GE(compared, 8);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothContexts, ShapeDrawTest,
