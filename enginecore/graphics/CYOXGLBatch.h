@@ -4,10 +4,10 @@
 // mode, texture, line width and clip for lines) becomes one draw command when the state changes or
 // the batch is executed. Plain CPU data, so it can be inspected without OpenGL.
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
-
-#include "common/YOXRect.h"
 
 // Primitive kinds of draw commands.
 enum YOXPrimKind : uint8_t {
@@ -17,21 +17,38 @@ enum YOXPrimKind : uint8_t {
     YOX_PRIM_TRIANGLES = 3,  // untextured triangles
 };
 
+// A clip area in vertex coordinates (int16, like the positions).
+struct YOXLineClip {
+    int16_t left = 0, right = 0, top = 0, bottom = 0;
+    bool operator==(const YOXLineClip&) const = default;
+};
+
+// Kept to 16 bytes: a batch records a command for every state change it meets.
 struct YOXDrawCommand {
     uint8_t kind = YOX_PRIM_NONE;
     uint8_t blend = 0;
-    int32_t count = 0;     // vertices
-    uint32_t texture = 0;  // OpenGL texture name (textured triangles)
-    int32_t param = 0;     // line width (lines)
-    // Lines: the clip area they were drawn in. Wide lines reach across their length beyond
-    // what the CPU can cut, so their command is executed with this area as scissor.
-    YOXRect clip{};
+    uint16_t param = 0;  // line width (lines)
+    int32_t count = 0;   // vertices
+    union {
+        // Lines: the clip area they were drawn in. Wide lines reach across their length
+        // beyond what the CPU can cut, so their command is executed with it as scissor.
+        YOXLineClip clip{};
+        uint32_t texture;  // textured triangles: the OpenGL texture name
+    };
 
+    // Equal kind, blend mode, line width and texture or clip. The texture or clip is
+    // compared as the union's eight bytes: the four a texture name leaves are zero from
+    // the initialisation (commands are only ever made from a fresh or copied state).
     bool SameState(const YOXDrawCommand& o) const {
-        return kind == o.kind && blend == o.blend && texture == o.texture && param == o.param &&
-               clip == o.clip;
+        uint64_t a, b;
+        std::memcpy(&a, reinterpret_cast<const char*>(this) + kUnionOffset, 8);
+        std::memcpy(&b, reinterpret_cast<const char*>(&o) + kUnionOffset, 8);
+        return kind == o.kind && blend == o.blend && param == o.param && a == b;
     }
+    static constexpr size_t kUnionOffset = 8;
 };
+static_assert(sizeof(YOXDrawCommand) == 16);
+static_assert(offsetof(YOXDrawCommand, texture) == YOXDrawCommand::kUnionOffset);
 
 class CYOXGLBatch {
 public:

@@ -25,8 +25,16 @@ constexpr YOXRect kGuard(-16384, 16384, -16384, 16384);
 CYOXOpenGLESDC::CYOXOpenGLESDC() : m_pBatch(std::make_unique<CYOXGLBatch>()) {}
 
 CYOXOpenGLESDC::~CYOXOpenGLESDC() {
-    if (m_pOwnGL) m_pOwnGL->MakeCurrent();
+    if (!m_pOwnGL) {
+        ReleaseBuffers();
+        return;
+    }
+    // The buffers belong to the own context; another context current now stays current.
+    YOXKeepCurrentGL keep;
+    keep.Exclude(m_pOwnGL->GetHandle());
+    m_pOwnGL->MakeCurrent();
     ReleaseBuffers();
+    m_pOwnGL.reset();
 }
 
 IYOXCoreCfg* CYOXOpenGLESDC::Cfg() const {
@@ -160,9 +168,13 @@ void CYOXOpenGLESDC::Prepare(int vertices, uint8_t kind, uint32_t texture) {
     YOXDrawCommand state;
     state.kind = kind;
     state.blend = static_cast<uint8_t>(m_nBlendMode);
-    state.texture = kind == YOX_PRIM_TEXTURED ? texture : 0;
-    state.param = kind == YOX_PRIM_LINES ? m_nLineWidth : 0;
-    if (kind == YOX_PRIM_LINES) state.clip = m_area;
+    if (kind == YOX_PRIM_TEXTURED) state.texture = texture;
+    if (kind == YOX_PRIM_LINES) {
+        // The area lies inside the int16 guard square.
+        state.param = static_cast<uint16_t>(m_nLineWidth);
+        state.clip = {int16_t(m_area.left), int16_t(m_area.right), int16_t(m_area.top),
+                      int16_t(m_area.bottom)};
+    }
     m_pBatch->SetState(state);
 }
 

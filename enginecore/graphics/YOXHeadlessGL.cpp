@@ -140,7 +140,21 @@ std::vector<uint32_t> YOXHeadlessGL::ReadPixels() const {
     return pixels;
 }
 
+YOXKeepCurrentGL::YOXKeepCurrentGL()
+    : m_display(eglGetCurrentDisplay()),
+      m_draw(eglGetCurrentSurface(EGL_DRAW)),
+      m_read(eglGetCurrentSurface(EGL_READ)),
+      m_context(eglGetCurrentContext()) {}
+
+YOXKeepCurrentGL::~YOXKeepCurrentGL() {
+    if (m_context && m_display)
+        eglMakeCurrent(static_cast<EGLDisplay>(m_display), static_cast<EGLSurface>(m_draw),
+                       static_cast<EGLSurface>(m_read), static_cast<EGLContext>(m_context));
+}
+
 void YOXHeadlessGL::Destroy() {
+    YOXKeepCurrentGL keep;
+    keep.Exclude(m_context);
     if (m_context) {
         MakeCurrent();
         DeleteFramebuffer();

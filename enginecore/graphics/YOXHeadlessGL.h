@@ -26,7 +26,9 @@ public:
     int GetHeight() const { return m_nHeight; }
     // The framebuffer's pixels, RGBA bytes (red lowest), top row first.
     std::vector<uint32_t> ReadPixels() const;
+    // Frees the context; the context that was current before (when another) stays current.
     void Destroy();
+    const void* GetHandle() const { return m_context; }
 
 private:
     bool CreateFramebuffer(int width, int height);
@@ -39,4 +41,24 @@ private:
     unsigned m_depth = 0;
     int m_nWidth = 0;
     int m_nHeight = 0;
+};
+
+// Keeps the EGL context that is current on this thread when it is made: at the end of the
+// scope it is current again, unless it was excluded (it is being destroyed). So freeing
+// one offscreen context never leaves another one without its current context.
+class YOXKeepCurrentGL {
+public:
+    YOXKeepCurrentGL();
+    ~YOXKeepCurrentGL();
+    YOXKeepCurrentGL(const YOXKeepCurrentGL&) = delete;
+    YOXKeepCurrentGL& operator=(const YOXKeepCurrentGL&) = delete;
+    void Exclude(const void* context) {
+        if (context == m_context) m_context = nullptr;
+    }
+
+private:
+    void* m_display = nullptr;
+    void* m_draw = nullptr;
+    void* m_read = nullptr;
+    void* m_context = nullptr;
 };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <numbers>
 
 #include "common/CYOXContext.h"
@@ -283,15 +285,23 @@ TEST_F(GLRenderTest, ResizeDrawsTheWholeNewSurface) {
     EXPECT_EQ(px[0], kRed);
 }
 
-TEST_F(GLRenderTest, FlippedHostsUseClientArrays) {
-    m_cfg.SetBool("IsCocos2D", nullptr, true);
+// One frame of a context for a host with y upwards ("IsCocos2D"): its pixels.
+std::vector<YOXColor> DrawFlipped(YOXCoreCfg& cfg, const std::function<void(CYOXDC&)>& draw) {
+    cfg.SetBool("IsCocos2D", nullptr, true);
     CYOXOpenGLESDC dc;
-    dc.SetCfg(&m_cfg);
-    ASSERT_EQ(dc.Init(kW, kH, nullptr), 1);
+    dc.SetCfg(&cfg);
+    if (dc.Init(kW, kH, nullptr) != 1) return {};
     dc.BeginScene();
-    dc.FillRect({0, 4, 0, 2}, kRed);  // y = 0 is stored at the bottom edge
+    draw(dc);
     dc.EndScene();
-    const auto px = dc.GetOwnContext()->ReadPixels();
+    return dc.GetOwnContext()->ReadPixels();
+}
+
+TEST_F(GLRenderTest, FlippedHostsUseClientArrays) {
+    const auto px = DrawFlipped(m_cfg, [](CYOXDC& dc) {
+        dc.FillRect({0, 4, 0, 2}, kRed);  // y = 0 is stored at the bottom edge
+    });
+    ASSERT_EQ(px.size(), size_t(kW * kH));
     EXPECT_EQ(px[(kH - 1) * kW], kRed);
     EXPECT_EQ(px[(kH - 2) * kW + 3], kRed);
     EXPECT_EQ(px[(kH - 3) * kW], kGrey);
@@ -300,17 +310,13 @@ TEST_F(GLRenderTest, FlippedHostsUseClientArrays) {
 
 // The scissor that keeps wide lines in their clip follows the flipped y of such hosts.
 TEST_F(GLRenderTest, FlippedHostsClipWideLines) {
-    m_cfg.SetBool("IsCocos2D", nullptr, true);
-    CYOXOpenGLESDC dc;
-    dc.SetCfg(&m_cfg);
-    ASSERT_EQ(dc.Init(kW, kH, nullptr), 1);
-    dc.BeginScene();
-    dc.PushClipRect({0, kW, 0, 3}, false);
-    dc.SetLineWidth(5);
-    dc.DrawLine({0, 3}, {10, 3}, kRed);
-    dc.PopClipRect();
-    dc.EndScene();
-    const auto px = dc.GetOwnContext()->ReadPixels();
+    const auto px = DrawFlipped(m_cfg, [](CYOXDC& dc) {
+        dc.PushClipRect({0, kW, 0, 3}, false);
+        dc.SetLineWidth(5);
+        dc.DrawLine({0, 3}, {10, 3}, kRed);
+        dc.PopClipRect();
+    });
+    ASSERT_EQ(px.size(), size_t(kW * kH));
     // Engine rows 0..2 are the bottom three rows of the picture.
     int inside = 0, outside = 0;
     for (int y = 0; y < kH; ++y)
@@ -318,6 +324,28 @@ TEST_F(GLRenderTest, FlippedHostsClipWideLines) {
             if (px[size_t(y) * kW + x] == kRed) ++(y >= kH - 3 ? inside : outside);
     EXPECT_GT(inside, 0);
     EXPECT_EQ(outside, 0);
+}
+
+// Each OpenGL context headless has its own EGL context: freeing one while another is in
+// the middle of a frame leaves the other one current and drawing.
+TEST(GLContexts, FreeingOneContextLeavesAnotherDrawing) {
+    YOXCoreCfg cfg;
+    auto first = std::make_unique<CYOXOpenGLESDC>();
+    first->SetCfg(&cfg);
+    ASSERT_EQ(first->Init(kW, kH, nullptr), 1);
+    CYOXOpenGLESDC second;
+    second.SetCfg(&cfg);
+    ASSERT_EQ(second.Init(kW, kH, nullptr), 1);
+    second.BeginScene();
+    second.FillRect({0, 4, 0, 4}, kRed);
+    first.reset();
+    second.FillRect({4, 8, 0, 4}, kRed);
+    second.EndScene();
+    const auto px = second.GetOwnContext()->ReadPixels();
+    ASSERT_EQ(px.size(), size_t(kW * kH));
+    EXPECT_EQ(px[0], kRed);
+    EXPECT_EQ(px[3 * kW + 7], kRed);
+    EXPECT_EQ(px[3 * kW + 8], kGrey);
 }
 
 TEST(GLRenderHook, BatchRenderCallComesFromTheSystemApiTable) {

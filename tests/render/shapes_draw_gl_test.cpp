@@ -33,35 +33,44 @@ YOXRenderColor ColourOf(YOXColor c) {
 
 enum class Kind { OpenGL, Software };
 
+// A fresh context of the given kind with a grey frame begun; null when it cannot start.
+std::unique_ptr<CYOXDC> BeginFrame(Kind kind, YOXCoreCfg& cfg) {
+    std::unique_ptr<CYOXDC> dc;
+    if (kind == Kind::OpenGL) {
+        auto gl = std::make_unique<CYOXOpenGLESDC>();
+        gl->SetCfg(&cfg);
+        dc = std::move(gl);
+    } else {
+        dc = std::make_unique<CYOXWin32DC>();
+    }
+    if (dc->Init(kW, kH, nullptr) != 1) return nullptr;
+    // BeginScene of the OpenGL context clears to opaque grey.
+    dc->BeginScene();
+    if (kind == Kind::Software) dc->Clear();
+    dc->SetBlendMode(BM_REPLACE);
+    return dc;
+}
+
+// The pixels of the frame after EndScene, row by row.
+std::vector<YOXColor> EndFrame(CYOXDC& dc) {
+    dc.EndScene();
+    if (auto* gl = dynamic_cast<CYOXOpenGLESDC*>(&dc))
+        return gl->GetOwnContext() ? gl->GetOwnContext()->ReadPixels() : std::vector<YOXColor>{};
+    const uint32_t* p = dc.GetPixelBuffer();
+    return std::vector<YOXColor>(p, p + kW * kH);
+}
+
 class ShapeDrawTest : public ::testing::TestWithParam<Kind> {
 protected:
     void SetUp() override { NewFrame(); }
     // A fresh context with a cleared frame.
     void NewFrame() {
-        m_gl = nullptr;
-        if (GetParam() == Kind::OpenGL) {
-            auto gl = std::make_unique<CYOXOpenGLESDC>();
-            gl->SetCfg(&m_cfg);
-            m_gl = gl.get();
-            m_dc = std::move(gl);
-        } else {
-            m_dc = std::make_unique<CYOXWin32DC>();
-        }
-        ASSERT_EQ(m_dc->Init(kW, kH, nullptr), 1);
-        // BeginScene of the OpenGL context clears to opaque grey.
-        m_dc->BeginScene();
-        if (!m_gl) m_dc->Clear();
-        m_dc->SetBlendMode(BM_REPLACE);
+        m_dc = BeginFrame(GetParam(), m_cfg);
+        ASSERT_NE(m_dc, nullptr);
     }
     void Finish() {
-        m_dc->EndScene();
-        if (m_gl) {
-            ASSERT_NE(m_gl->GetOwnContext(), nullptr);
-            m_pixels = m_gl->GetOwnContext()->ReadPixels();
-        } else {
-            const uint32_t* p = m_dc->GetPixelBuffer();
-            m_pixels.assign(p, p + kW * kH);
-        }
+        m_pixels = EndFrame(*m_dc);
+        ASSERT_EQ(m_pixels.size(), size_t(kW * kH));
     }
     YOXColor At(int x, int y) const { return m_pixels[static_cast<size_t>(y) * kW + x]; }
     // The frame as text: '#' for colour, '.' for the background, '?' for anything else.
@@ -87,7 +96,6 @@ protected:
 
     YOXCoreCfg m_cfg;
     std::unique_ptr<CYOXDC> m_dc;
-    CYOXOpenGLESDC* m_gl = nullptr;
     std::vector<YOXColor> m_pixels;
 };
 
@@ -311,26 +319,10 @@ TEST_P(ShapeDrawTest, ReversedLayoutIsOrdered) {
 // One frame drawn by a fresh context of the given kind: the pixels, row by row.
 std::vector<YOXColor> DrawFrame(Kind kind, const std::function<void(CYOXDC&)>& draw) {
     YOXCoreCfg cfg;
-    std::unique_ptr<CYOXDC> dc;
-    CYOXOpenGLESDC* gl = nullptr;
-    if (kind == Kind::OpenGL) {
-        auto made = std::make_unique<CYOXOpenGLESDC>();
-        made->SetCfg(&cfg);
-        gl = made.get();
-        dc = std::move(made);
-    } else {
-        dc = std::make_unique<CYOXWin32DC>();
-    }
-    if (dc->Init(kW, kH, nullptr) != 1) return {};
-    dc->BeginScene();
-    if (!gl) dc->Clear();
-    dc->SetBlendMode(BM_REPLACE);
+    std::unique_ptr<CYOXDC> dc = BeginFrame(kind, cfg);
+    if (!dc) return {};
     draw(*dc);
-    dc->EndScene();
-    if (gl)
-        return gl->GetOwnContext() ? gl->GetOwnContext()->ReadPixels() : std::vector<YOXColor>{};
-    const uint32_t* p = dc->GetPixelBuffer();
-    return std::vector<YOXColor>(p, p + kW * kH);
+    return EndFrame(*dc);
 }
 
 struct LineCase {
