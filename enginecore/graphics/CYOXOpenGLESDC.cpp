@@ -178,11 +178,9 @@ void CYOXOpenGLESDC::Prepare(int vertices, uint8_t kind, uint32_t texture) {
     m_pBatch->SetState(state);
 }
 
-// Sizes are asked once per texture and batch (a texture changes its allocated size only
-// when it is made).
+// The allocated size is asked for every quad: ShrinkTo changes it, and a freed texture's
+// name and address may come back with another size within one batch.
 void CYOXOpenGLESDC::SelectTexture(ITextureObject* texture, uint32_t name) {
-    if (texture == m_pTexObject && name == m_nTexName) return;
-    m_pTexObject = texture;
     const int w = texture->GetTextureWidth(), h = texture->GetTextureHeight();
     if (name == m_nTexName && w == m_nTexW && h == m_nTexH) return;
     m_nTexName = name;
@@ -246,7 +244,6 @@ void CYOXOpenGLESDC::PutVertex(int i, float x, float y, float u, float v, YOXCol
 }
 
 void CYOXOpenGLESDC::Flush() {
-    m_pTexObject = nullptr;
     m_pBatch->Close();
     SaveOpenRecords();
     ExecuteBatch();

@@ -183,7 +183,6 @@ private:
     bool m_bIgnoreInvalidate = false;
     unsigned m_buffers[3] = {0, 0, 0};
     // The texture last drawn and its reciprocal sizes (forgotten at every batch execution).
-    ITextureObject* m_pTexObject = nullptr;
     uint32_t m_nTexName = 0;
     int m_nTexW = 0, m_nTexH = 0;
     float m_fInvTexW = 1, m_fInvTexH = 1;

@@ -141,6 +141,18 @@ TEST_F(GLBatchTest, ClippingCutsTargetAndSource) {
     EXPECT_EQ(Batch().GetCount(), before);
 }
 
+// Texture coordinates follow the texture's allocated size even when it changes in the
+// middle of a batch (ShrinkTo).
+TEST_F(GLBatchTest, TextureCoordinatesFollowASizeChangeWithinTheBatch) {
+    m_dc->DrawImage(&m_texA, {16, 32, 0, 8}, {0, 16, 0, 8}, kYOXWhite);
+    EXPECT_FLOAT_EQ(Batch().texcoords[0], 16.0f / 64);
+    m_texA.SetWidth(32);
+    m_texA.SetHeight(16);
+    m_dc->DrawImage(&m_texA, {16, 32, 0, 8}, {0, 16, 0, 8}, kYOXWhite);
+    EXPECT_FLOAT_EQ(Batch().texcoords[6 * 2], 16.0f / 32);
+    EXPECT_FLOAT_EQ(Batch().texcoords[6 * 2 + 5], 8.0f / 16);  // third vertex: v at the bottom
+}
+
 TEST_F(GLBatchTest, FlippedYForCocos2DHosts) {
     m_cfg.SetBool("IsCocos2D", nullptr, true);
     Start();
