@@ -56,16 +56,8 @@ bool WriteFloat(void* target, const char* text) {
 
 bool ValueBinding::Write(const char* text) const {
     if (!text || !target) return false;
+    if (yox::IsIntegerType(type)) return WriteInteger(type, target, text);
     switch (type) {
-        case PT_INT:
-        case PT_CHAR:
-        case PT_SHORT:
-        case PT_UCHAR:
-        case PT_USHORT:
-        case PT_UINT:
-        case PT_DWORD:
-        case PT_SBYTE:
-            return WriteInteger(type, target, text);
         case PT_FLOAT:
             return WriteFloat(target, text);
         case PT_BOOL:

@@ -277,18 +277,9 @@ int CYOXOpenGLESDC::DrawVLine(const YOXPoint& p, int length, YOXColor colour) {
                     colour);
 }
 
-// The border pixels of the rectangle, each once (blend modes see every pixel once).
 int CYOXOpenGLESDC::DrawRect(const YOXRect& rect, YOXColor colour) {
-    const YOXRect r = Normalized(rect);
-    if (IsSpanEmpty(r)) return 0;
-    int drawn = DrawLine({r.left, r.top}, {r.right, r.top}, colour);
-    const int64_t w = yox::SpanWidth(r), h = yox::SpanHeight(r);
-    if (h > 1) drawn |= DrawLine({r.left, r.bottom - 1}, {r.right, r.bottom - 1}, colour);
-    if (h > 2) {
-        drawn |= DrawLine({r.left, r.top + 1}, {r.left, r.bottom - 1}, colour);
-        if (w > 1) drawn |= DrawLine({r.right - 1, r.top + 1}, {r.right - 1, r.bottom - 1}, colour);
-    }
-    return drawn;
+    return yox::RectBorderLines(
+        rect, [&](const YOXPoint& a, const YOXPoint& b) { return DrawLine(a, b, colour); });
 }
 
 // Ellipses are drawn where they meet the accumulated invalid rectangle (all of them

@@ -70,6 +70,24 @@ inline void RotatedCorners(const YOXRect& target, float angle, YOXPointF out[4])
     }
 }
 
+// The border of rect as lines, every pixel once (blend modes see each pixel once): the
+// top and bottom rows whole, the left and right columns between them. line(from, to)
+// draws from `from` up to, not including, `to` and returns nonzero when it drew.
+template <class Line>
+int RectBorderLines(const YOXRect& rect, Line line) {
+    const YOXRect r = Normalized(rect);
+    if (IsSpanEmpty(r)) return 0;
+    int drawn = line(YOXPoint{r.left, r.top}, YOXPoint{r.right, r.top});
+    const int64_t w = SpanWidth(r), h = SpanHeight(r);
+    if (h > 1) drawn |= line(YOXPoint{r.left, r.bottom - 1}, YOXPoint{r.right, r.bottom - 1});
+    if (h > 2) {
+        drawn |= line(YOXPoint{r.left, r.top + 1}, YOXPoint{r.left, r.bottom - 1});
+        if (w > 1)
+            drawn |= line(YOXPoint{r.right - 1, r.top + 1}, YOXPoint{r.right - 1, r.bottom - 1});
+    }
+    return drawn;
+}
+
 // Largest ellipse extent accepted (larger rectangles draw nothing).
 constexpr int64_t kMaxEllipseExtent = 1 << 15;
 

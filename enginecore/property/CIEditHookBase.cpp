@@ -1,7 +1,10 @@
 #include "property/CIEditHookBase.h"
 
-void CIEditHookBase::Value(int type, void* address, const char* name, int kind, const char* options,
-                           PropertyChangeCallback callback, void* userData, int fixed) {
+namespace {
+
+// The fields every declaration fills the same way.
+YOXPropertyArgs Args(int type, void* address, const char* name, int kind, const char* options,
+                     PropertyChangeCallback callback, void* userData, int fixed) {
     YOXPropertyArgs a;
     a.type = type;
     a.address = address;
@@ -11,101 +14,63 @@ void CIEditHookBase::Value(int type, void* address, const char* name, int kind, 
     a.callback = callback;
     a.userData = userData;
     a.fixed = fixed != 0;
-    Declare(a);
+    return a;
+}
+
+}  // namespace
+
+void CIEditHookBase::Value(int type, void* address, const char* name, int kind, const char* options,
+                           PropertyChangeCallback callback, void* userData, int fixed) {
+    Declare(Args(type, address, name, kind, options, callback, userData, fixed));
 }
 
 void CIEditHookBase::EditFunction(const YOXPropertyAccessor* accessor, const char* name, int kind,
                                   const char* options, PropertyChangeCallback callback,
                                   void* userData, int fixed) {
-    YOXPropertyArgs a;
-    a.type = PT_FUNCTION;
-    a.address = const_cast<YOXPropertyAccessor*>(accessor);
+    YOXPropertyArgs a = Args(PT_FUNCTION, const_cast<YOXPropertyAccessor*>(accessor), name, kind,
+                             options, callback, userData, fixed);
     a.accessor = accessor;
-    a.name = name ? name : "";
-    a.kind = kind;
-    a.options = options ? options : "";
-    a.callback = callback;
-    a.userData = userData;
-    a.fixed = fixed != 0;
     Declare(a);
 }
 
 void CIEditHookBase::EditFloatArray(float* values, const char* format, int count, const char* name,
                                     int kind, const char* options, PropertyChangeCallback callback,
                                     void* userData, int fixed) {
-    YOXPropertyArgs a;
-    a.type = PT_FLOAT_ARRAY;
-    a.address = values;
+    YOXPropertyArgs a =
+        Args(PT_FLOAT_ARRAY, values, name, kind, options, callback, userData, fixed);
     a.format = format ? format : "%f";
     a.count = count > 0 ? count : 0;
-    a.name = name ? name : "";
-    a.kind = kind;
-    a.options = options ? options : "";
-    a.callback = callback;
-    a.userData = userData;
-    a.fixed = fixed != 0;
     Declare(a);
 }
 
 void CIEditHookBase::EditIntArray(int32_t* values, int count, const char* name, int kind,
                                   const char* options, PropertyChangeCallback callback,
                                   void* userData, int fixed) {
-    YOXPropertyArgs a;
-    a.type = PT_INT_ARRAY;
-    a.address = values;
+    YOXPropertyArgs a = Args(PT_INT_ARRAY, values, name, kind, options, callback, userData, fixed);
     a.count = count > 0 ? count : 0;
-    a.name = name ? name : "";
-    a.kind = kind;
-    a.options = options ? options : "";
-    a.callback = callback;
-    a.userData = userData;
-    a.fixed = fixed != 0;
     Declare(a);
 }
 
 void CIEditHookBase::EditBit(uint32_t* flags, int bit, const char* name, int kind,
                              const char* options, PropertyChangeCallback callback, void* userData,
                              int fixed) {
-    YOXPropertyArgs a;
-    a.type = PT_BIT;
-    a.address = flags;
+    YOXPropertyArgs a = Args(PT_BIT, flags, name, kind, options, callback, userData, fixed);
     a.count = bit & 31;
-    a.name = name ? name : "";
-    a.kind = kind;
-    a.options = options ? options : "";
-    a.callback = callback;
-    a.userData = userData;
-    a.fixed = fixed != 0;
     Declare(a);
 }
 
 void CIEditHookBase::EditCharBuffer(char** buffer, int /*unused*/, int capacity, const char* name,
                                     int kind, const char* options, PropertyChangeCallback callback,
                                     void* userData, int fixed) {
-    YOXPropertyArgs a;
-    a.type = PT_TEXT;
-    a.address = buffer;
+    YOXPropertyArgs a = Args(PT_TEXT, buffer, name, kind, options, callback, userData, fixed);
     a.count = capacity > 0 ? capacity : 0;
-    a.name = name ? name : "";
-    a.kind = kind;
-    a.options = options ? options : "";
-    a.callback = callback;
-    a.userData = userData;
-    a.fixed = fixed != 0;
     Declare(a);
 }
 
 void CIEditHookBase::EditLabel(const char* text, const char* name, int kind, const char* options,
                                PropertyChangeCallback callback, void* userData, int fixed) {
-    YOXPropertyArgs a;
-    a.type = PT_TEXT;
+    YOXPropertyArgs a = Args(PT_TEXT, nullptr, name, kind, options, callback, userData, fixed);
     a.label = text ? text : "";
-    a.name = name ? name : "";
-    a.kind = kind;
-    a.options = options ? options : "";
-    a.callback = callback;
-    a.userData = userData;
-    a.fixed = fixed != 0;
     Declare(a);
 }
 
@@ -137,16 +102,8 @@ void CIEditHookBase::EditShort(int16_t* value, const char* name, int kind, const
 void CIEditHookBase::EditFloat(float* value, const char* format, const char* name, int kind,
                                const char* options, PropertyChangeCallback callback, void* userData,
                                int fixed) {
-    YOXPropertyArgs a;
-    a.type = PT_FLOAT;
-    a.address = value;
+    YOXPropertyArgs a = Args(PT_FLOAT, value, name, kind, options, callback, userData, fixed);
     a.format = format ? format : "%f";
-    a.name = name ? name : "";
-    a.kind = kind;
-    a.options = options ? options : "";
-    a.callback = callback;
-    a.userData = userData;
-    a.fixed = fixed != 0;
     Declare(a);
 }
 
@@ -183,15 +140,7 @@ void CIEditHookBase::EditInt(int32_t* value, const char* name, int kind, const c
 void CIEditHookBase::BeginGroup(void* object, const char* name, int kind, const char* options,
                                 PropertyChangeCallback callback, void* userData, int fixed,
                                 int detached) {
-    YOXPropertyArgs a;
-    a.type = PT_GROUP;
-    a.address = object;
-    a.name = name ? name : "";
-    a.kind = kind;
-    a.options = options ? options : "";
-    a.callback = callback;
-    a.userData = userData;
-    a.fixed = fixed != 0;
+    YOXPropertyArgs a = Args(PT_GROUP, object, name, kind, options, callback, userData, fixed);
     a.detached = detached != 0;
     Declare(a);
 }

@@ -211,4 +211,10 @@ void StoreInteger(int type, void* address, int64_t value) {
     }
 }
 
+std::string_view PropertyLeafName(const char* path) {
+    const std::string_view p = path ? path : "";
+    const size_t colon = p.rfind(':');
+    return colon == std::string_view::npos ? p : p.substr(colon + 1);
+}
+
 }  // namespace yox

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace yox {
 
@@ -27,6 +28,10 @@ void ParseFloatArray(const char* text, float* values, int count);
 // Each element followed by ",".
 std::string FormatIntArray(const int32_t* values, int count);
 std::string FormatFloatArray(const float* values, int count, const char* format);
+
+// The last element of a property path ("Group:Sub:name" gives "name"; the editor
+// reports names, the attribute table paths). Null gives "".
+std::string_view PropertyLeafName(const char* path);
 
 // Integer values of the integer type codes, read and written with the type's width.
 int64_t LoadInteger(int type, const void* address);

@@ -8,6 +8,7 @@
 #include "common/CYOXMessage.h"
 #include "property/CIEditHook.h"
 #include "property/CYOXEditHook.h"
+#include "property/YOXPropertyText.h"
 #include "script/CYOXScriptHost.h"
 #include "window/CYOXWindow.h"
 #include "window/CYOXWindowMgr.h"
@@ -17,12 +18,6 @@ namespace {
 
 constexpr char kClipboard[] = "_LuaLogic";
 constexpr char kOnLoad[] = "OnLoad";
-
-std::string_view LastName(const char* path) {
-    const std::string_view p = path ? path : "";
-    const size_t colon = p.rfind(':');
-    return colon == std::string_view::npos ? p : p.substr(colon + 1);
-}
 
 }  // namespace
 
@@ -147,7 +142,7 @@ void CRenderObject_LuaLogic::OnCommand(void* userData, const char* text, void* o
 void CRenderObject_LuaLogic::OnFieldChanged(void* userData, const char* text, void*, CYOXMessage*) {
     auto* self = static_cast<CRenderObject_LuaLogic*>(userData);
     if (!self) return;
-    const std::string_view name = LastName(text);
+    const std::string_view name = yox::PropertyLeafName(text);
     if (name == "strLuaFile") {
         self->RunScriptFile(self->GetOwner());  // last: the script may remove this object
     } else if (name == "callback") {

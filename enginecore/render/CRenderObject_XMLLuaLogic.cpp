@@ -7,6 +7,7 @@
 #include "common/CYOXMessage.h"
 #include "property/CIEditHook.h"
 #include "property/CYOXEditHook.h"
+#include "property/YOXPropertyText.h"
 #include "render/YOXEventTable.h"
 #include "script/CYOXScriptHost.h"
 #include "services/CFileSystem.h"
@@ -17,12 +18,6 @@
 namespace {
 
 constexpr char kOnLoad[] = "OnLoad";
-
-std::string_view LastName(const char* path) {
-    const std::string_view p = path ? path : "";
-    const size_t colon = p.rfind(':');
-    return colon == std::string_view::npos ? p : p.substr(colon + 1);
-}
 
 }  // namespace
 
@@ -94,7 +89,7 @@ void CRenderObject_XMLLuaLogic::OnFieldChanged(void* userData, const char* text,
                                                CYOXMessage*) {
     auto* self = static_cast<CRenderObject_XMLLuaLogic*>(userData);
     if (!self) return;
-    const std::string_view name = LastName(text);
+    const std::string_view name = yox::PropertyLeafName(text);
     if (name == "strXMLFile")
         self->ParseXML();
     else if (name == "strLuaFile")

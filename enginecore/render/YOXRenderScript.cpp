@@ -7,6 +7,7 @@
 #include "common/CYOXContext.h"
 #include "common/CYOXMessage.h"
 #include "script/CYOXScriptHost.h"
+#include "script/YOXToluaSupport.h"
 #include "window/CYOXWindow.h"
 
 namespace yox {
@@ -15,28 +16,12 @@ namespace {
 constexpr char kWindowClass[] = "CYOXWindow";
 constexpr char kMessageClass[] = "CYOXMessage";
 
-// Whether the state already has a userdata for object as typeName (tolua++'s ubox): a
-// script holds it, so it must outlive this call.
+// Whether the state already has a userdata for object as typeName: a script holds it,
+// so it must outlive this call.
 bool HasUserdata(lua_State* L, const void* object, const char* typeName) {
-    const int top = lua_gettop(L);
-    bool found = false;
-    luaL_getmetatable(L, typeName);
-    if (lua_istable(L, -1)) {
-        lua_pushliteral(L, "tolua_ubox");
-        lua_rawget(L, -2);
-        if (!lua_istable(L, -1)) {
-            lua_pop(L, 1);
-            lua_pushliteral(L, "tolua_ubox");
-            lua_rawget(L, LUA_REGISTRYINDEX);
-        }
-        if (lua_istable(L, -1)) {
-            lua_pushlightuserdata(L, const_cast<void*>(object));
-            lua_rawget(L, -2);
-            found = lua_type(L, -1) == LUA_TUSERDATA;
-        }
-    }
-    lua_settop(L, top);
-    return found;
+    if (!yox::PushKeptUserdata(L, object, typeName)) return false;
+    lua_pop(L, 1);
+    return true;
 }
 
 CYOXCallArg WindowArg(CYOXScriptHost& host, CYOXWindow* window) {

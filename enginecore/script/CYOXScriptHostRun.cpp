@@ -8,6 +8,7 @@
 #include "common/CYOXContext.h"
 #include "script/CYOXScriptHost.h"
 #include "script/YOXMessageBox.h"
+#include "script/YOXScriptFile.h"
 #include "script/YOXScriptObject.h"
 #include "services/CFileSystem.h"
 #include "services/DebugTrace.h"
@@ -71,13 +72,8 @@ bool CYOXScriptHost::DoFile(std::string_view path, bool force) {
             if (file && file->GetSize() == it->second) return true;
         }
     }
-    YOXFilePtr file = fs.OpenResource(path, true);
-    if (!file) return false;
-    const int64_t size = file->GetSize();
-    if (size < 0 || size > INT32_MAX) return false;
-    std::string text(static_cast<size_t>(size), '\0');
-    if (size > 0 && file->Read(text.data(), static_cast<int>(size)) != size) return false;
-    file.reset();
+    std::string text;
+    if (!yox::ReadScriptFile(fs, path, text)) return false;
 
     lua_State* L = m_pState.get();
     const int top = lua_gettop(L);
@@ -87,7 +83,7 @@ bool CYOXScriptHost::DoFile(std::string_view path, bool force) {
     if (status == 0) {
         lua_settop(L, top);
         DebugTrace("DoFile:%.*s", static_cast<int>(path.size()), path.data());
-        m_loadedFiles[std::string(path)] = size;
+        m_loadedFiles[std::string(path)] = static_cast<int64_t>(text.size());
         m_bAnyFileLoaded = true;
         return true;
     }

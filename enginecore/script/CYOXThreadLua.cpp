@@ -12,6 +12,7 @@
 #include "script/CYOXScriptHost.h"
 #include "script/YOXLuaModules.h"
 #include "script/YOXMessageBox.h"
+#include "script/YOXScriptFile.h"
 #include "services/CFileSystem.h"
 #include "services/DebugTrace.h"
 
@@ -204,13 +205,8 @@ void CYOXThreadLua::RunRequest(CYOXThreadLuaRequest& request) {
 
 bool CYOXThreadLua::DoFile(std::string_view path) {
     if (!m_pState) return false;
-    YOXFilePtr file = m_owner.GetContext().GetFileSystem().OpenResource(path, true);
-    if (!file) return false;
-    const int64_t size = file->GetSize();
-    if (size < 0 || size > INT32_MAX) return false;
-    std::string text(static_cast<size_t>(size), '\0');
-    if (size > 0 && file->Read(text.data(), static_cast<int>(size)) != size) return false;
-    file.reset();
+    std::string text;
+    if (!yox::ReadScriptFile(m_owner.GetContext().GetFileSystem(), path, text)) return false;
 
     std::string error;
     {

@@ -30,24 +30,8 @@ bool PushScriptObject(lua_State* L, void* object, const char* typeName) {
 void ForgetScriptObject(lua_State* L, const void* object, const char* typeName) {
     if (!object) return;
     const int top = lua_gettop(L);
-    int index = 0;  // the object's userdata, when the state has one
-    if (typeName) {
-        luaL_getmetatable(L, typeName);
-        if (lua_istable(L, -1)) {
-            lua_pushliteral(L, "tolua_ubox");
-            lua_rawget(L, -2);
-            if (!lua_istable(L, -1)) {
-                lua_pop(L, 1);
-                lua_pushliteral(L, "tolua_ubox");
-                lua_rawget(L, LUA_REGISTRYINDEX);
-            }
-            if (lua_istable(L, -1)) {
-                lua_pushlightuserdata(L, const_cast<void*>(object));
-                lua_rawget(L, -2);
-                if (lua_type(L, -1) == LUA_TUSERDATA) index = lua_gettop(L);
-            }
-        }
-    }
+    // The object's userdata, when the state has one.
+    const int index = typeName && PushKeptUserdata(L, object, typeName) ? lua_gettop(L) : 0;
     ToluaForgetAt(L, index, object);
     lua_settop(L, top);
 }

@@ -76,14 +76,7 @@ void yox::ToluaForgetAt(lua_State* L, int index, const void* object) {
     if (*box != object) return;
     // A later object at the same address must get a userdata of its own.
     if (lua_getmetatable(L, index)) {
-        lua_pushliteral(L, "tolua_ubox");
-        lua_rawget(L, -2);
-        if (!lua_istable(L, -1)) {
-            lua_pop(L, 1);
-            lua_pushliteral(L, "tolua_ubox");
-            lua_rawget(L, LUA_REGISTRYINDEX);
-        }
-        if (lua_istable(L, -1)) {
+        if (yox::PushUbox(L, lua_gettop(L))) {
             lua_pushlightuserdata(L, const_cast<void*>(object));
             lua_rawget(L, -2);
             const bool mine = lua_rawequal(L, -1, index);
@@ -100,4 +93,33 @@ void yox::ToluaForgetAt(lua_State* L, int index, const void* object) {
         lua_setmetatable(L, index);
     else
         lua_pop(L, 1);
+}
+
+bool yox::PushUbox(lua_State* L, int metatable) {
+    if (metatable < 0 && metatable > LUA_REGISTRYINDEX) metatable = lua_gettop(L) + metatable + 1;
+    lua_pushliteral(L, "tolua_ubox");
+    lua_rawget(L, metatable);
+    if (lua_istable(L, -1)) return true;
+    lua_pop(L, 1);
+    lua_pushliteral(L, "tolua_ubox");
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_istable(L, -1)) return true;
+    lua_pop(L, 1);
+    return false;
+}
+
+bool yox::PushKeptUserdata(lua_State* L, const void* object, const char* typeName) {
+    const int top = lua_gettop(L);
+    luaL_getmetatable(L, typeName);
+    if (lua_istable(L, -1) && PushUbox(L, -1)) {
+        lua_pushlightuserdata(L, const_cast<void*>(object));
+        lua_rawget(L, -2);
+        if (lua_type(L, -1) == LUA_TUSERDATA) {
+            lua_replace(L, top + 1);
+            lua_settop(L, top + 1);
+            return true;
+        }
+    }
+    lua_settop(L, top);
+    return false;
 }

@@ -16,4 +16,13 @@ void ToluaForgetAt(lua_State* L, int index, const void* object);
 // True when the value at index is user data whose object was deleted or forgotten.
 bool IsDeletedObject(lua_State* L, int index);
 
+// Pushes tolua++'s table of userdata by object (its "ubox") for the class whose metatable
+// is at index: the class's own, else the state's. Pushes nothing and returns false when
+// there is none.
+bool PushUbox(lua_State* L, int metatable);
+
+// Pushes the userdata the state keeps for object as class typeName (a script holds it).
+// Pushes nothing and returns false when there is none.
+bool PushKeptUserdata(lua_State* L, const void* object, const char* typeName);
+
 }  // namespace yox

@@ -415,6 +415,8 @@ private:
     // Links and unlinks without messages.
     void LinkChild(CYOXWindow* child, bool last);
     void UnlinkChild(CYOXWindow* child);
+    // Takes child out of the sibling list; its parent and its own links stay.
+    void SpliceOutChild(CYOXWindow* child);
     // Moves a child in the sibling order in front of before (to the end for null).
     void MoveChildBefore(CYOXWindow* child, CYOXWindow* before);
     int FindRender(const IRender* ro) const;

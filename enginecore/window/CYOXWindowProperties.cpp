@@ -144,18 +144,11 @@ void VisibilityWalk(CYOXWindow& x, const char* name) {
     });
 }
 
-// The last element of a property path (the editor reports names, the table paths).
-std::string_view LastName(const char* text) {
-    std::string_view t(text ? text : "");
-    const size_t colon = t.rfind(':');
-    return colon == std::string_view::npos ? t : t.substr(colon + 1);
-}
-
 void OnStatusChange(void* userData, const char* text, void*, CYOXMessage*) {
     if (!userData) return;
     CYOXWindow& w = *AsWindow(userData);
     if (w.IsDeleted()) return;
-    const std::string_view name = LastName(text);
+    const std::string_view name = yox::PropertyLeafName(text);
     if (name == "IsVisible") {
         // Sent whether or not the bit changed; frame windows are not raised here.
         if (w.IsVisible()) {

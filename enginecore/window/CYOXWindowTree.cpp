@@ -38,9 +38,7 @@ void CYOXWindow::LinkChild(CYOXWindow* child, bool last) {
     }
 }
 
-void CYOXWindow::UnlinkChild(CYOXWindow* child) {
-    if (!child || child->m_pParent != this) return;
-    CYOXWindow* next = child->m_pNext;
+void CYOXWindow::SpliceOutChild(CYOXWindow* child) {
     if (child->m_pPrev)
         child->m_pPrev->m_pNext = child->m_pNext;
     else
@@ -49,6 +47,12 @@ void CYOXWindow::UnlinkChild(CYOXWindow* child) {
         child->m_pNext->m_pPrev = child->m_pPrev;
     else
         m_pLastChild = child->m_pPrev;
+}
+
+void CYOXWindow::UnlinkChild(CYOXWindow* child) {
+    if (!child || child->m_pParent != this) return;
+    CYOXWindow* next = child->m_pNext;
+    SpliceOutChild(child);
     child->m_pParent = child->m_pPrev = child->m_pNext = nullptr;
     // The window after it now hangs on another previous sibling.
     DirtyPreviewChain(next);

@@ -8,14 +8,7 @@ void CYOXWindow::MoveChildBefore(CYOXWindow* child, CYOXWindow* before) {
     if (child == before) return;
     CYOXWindow* oldNext = child->m_pNext;
     // Take it out of the sibling list (the parent link stays).
-    if (child->m_pPrev)
-        child->m_pPrev->m_pNext = child->m_pNext;
-    else
-        m_pFirstChild = child->m_pNext;
-    if (child->m_pNext)
-        child->m_pNext->m_pPrev = child->m_pPrev;
-    else
-        m_pLastChild = child->m_pPrev;
+    SpliceOutChild(child);
     // Put it back in front of before.
     child->m_pNext = before;
     child->m_pPrev = before ? before->m_pPrev : m_pLastChild;
