@@ -17,7 +17,10 @@ packages=(
   libpng-dev libjpeg-dev libgif-dev libqrencode-dev
   libglew-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
   # audio, player window, editor
-  libsdl2-dev libsdl2-mixer-dev qt6-base-dev xvfb xauth
+  libsdl2-dev libsdl2-mixer-dev qt6-base-dev libqt6opengl6-dev qt6-tools-dev
+  qt6-tools-dev-tools qt6-l10n-tools xvfb xauth
+  # test servers (FTP upload tests)
+  python3-pyftpdlib
 )
 
 missing=()
