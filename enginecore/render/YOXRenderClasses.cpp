@@ -1,9 +1,11 @@
 // The engine's render-object classes in registration order. A class that is not built yet
 // has no creator: objects of it load as stand-ins that keep their stored bytes. Fill in the
 // creator (YOXCreateRenderOf<CRenderObject_...>) when the class arrives.
+#include "render/CRenderObject_EventLogic.h"
 #include "render/CRenderObject_Line.h"
 #include "render/CRenderObject_LuaLogic.h"
 #include "render/CRenderObject_Rectangle.h"
+#include "render/CRenderObject_TweenLogic.h"
 #include "render/CRenderObject_XMLLuaLogic.h"
 #include "render/CYOXRenderRegistry.h"
 
@@ -34,12 +36,12 @@ constexpr ClassRow kClasses[] = {
     {"BridgeMessage", nullptr, true, nullptr},  // CRenderObject_BridgeMessage
     {"MiniLogic", nullptr, false, nullptr},     // CRenderObject_MiniLogic
     {"LuaLogic", &YOXCreateRenderOf<CRenderObject_LuaLogic>, true, nullptr},
-    {"EventLogic", nullptr, true, nullptr},  // CRenderObject_EventLogic
+    {"EventLogic", &YOXCreateRenderOf<CRenderObject_EventLogic>, true, nullptr},
     {"XMLLuaLogic", &YOXCreateRenderOf<CRenderObject_XMLLuaLogic>, false, nullptr},
     {"EffectLogic", nullptr, true, nullptr},    // CRenderObject_Effect
     {"ArrayLogic", nullptr, true, nullptr},     // CRenderObject_ArrayLogic
     {"ResizeLogic", nullptr, true, nullptr},    // CRenderObject_ResizeLogic
-    {"TweenLogic", nullptr, true, nullptr},     // CRenderObject_TweenLogic
+    {"TweenLogic", &YOXCreateRenderOf<CRenderObject_TweenLogic>, true, nullptr},
     {"SliderLogic", nullptr, true, nullptr},    // CRenderObject_SliderLogic
     {"DraggingLogic", nullptr, true, nullptr},  // CRenderObject_DraggingLogic
     {"VariableChange", nullptr, false, "EventLogic"},

@@ -1,0 +1,103 @@
+#include "render/YOXLogicSupport.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+#include "common/CYOXContext.h"
+#include "common/CYOXMessage.h"
+#include "property/YOXPropertyTypes.h"
+#include "render/IRender.h"
+#include "window/CYOXWindow.h"
+
+namespace yox {
+
+bool SendTo(CYOXWindow* window, const char* name, CYOXMessage& msg, CYOXWindow* sender) {
+    if (!window || !window->IsAlive()) return false;
+    const uint32_t h = window->GetWindowHandle();
+    window->ProcMessage(name, msg, sender);
+    return LiveWindow(h) == window;
+}
+
+bool SendEmpty(CYOXWindow* window, const char* name) {
+    CYOXMessage msg;
+    return SendTo(window, name, msg, window);
+}
+
+CYOXWindow* LiveWindow(uint32_t handle) {
+    if (handle == 0) return nullptr;
+    CYOXWindow* w = CYOXWindow::FromHandle(handle);
+    return w && !w->IsDeleted() ? w : nullptr;
+}
+
+int32_t ToPos(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0) return INT32_MAX;
+    if (v <= -2147483648.0) return INT32_MIN;
+    return static_cast<int32_t>(std::lround(v));
+}
+
+namespace {
+
+IRender* OwnerRender(CYOXWindow* window, const CYOXString& owner) {
+    return window->GetRender(owner.view());
+}
+
+}  // namespace
+
+const char* YOXAttrTarget::Get(CYOXWindow* window, const CYOXString& owner, const CYOXString& name,
+                               int32_t& ref) {
+    if (!window) return nullptr;
+    if (owner.empty()) {
+        if (ref == -1) ref = window->GetAttributeNameRef(name.c_str());
+        if (ref < 0 || window->GetAttributeType(ref) == PT_NONE) return nullptr;
+        return window->GetAttribute(ref);
+    }
+    IRender* ro = OwnerRender(window, owner);
+    if (!ro) return nullptr;
+    if (ref == -1) ref = ro->GetAttributeNameRef(name.c_str());
+    if (ref < 0 || ro->GetAttributeType(ref) == PT_NONE) return nullptr;
+    return ro->GetAttribute(ref);
+}
+
+bool YOXAttrTarget::Set(CYOXWindow* window, const CYOXString& owner, const CYOXString& name,
+                        int32_t& ref, const char* text) {
+    if (!window || !text) return false;
+    if (owner.empty()) {
+        if (ref == -1) ref = window->GetAttributeNameRef(name.c_str());
+        if (ref < 0 || window->GetAttributeType(ref) == PT_NONE) return false;
+        window->SetAttribute(ref, text);
+        return true;
+    }
+    IRender* ro = OwnerRender(window, owner);
+    if (!ro) return false;
+    if (ref == -1) ref = ro->GetAttributeNameRef(name.c_str());
+    if (ref < 0 || ro->GetAttributeType(ref) == PT_NONE) return false;
+    ro->SetAttribute(ref, text);
+    return true;
+}
+
+int YOXAttrTarget::Type(CYOXWindow* window, const CYOXString& owner, const CYOXString& name,
+                        int32_t& ref) {
+    if (!window) return PT_NONE;
+    if (owner.empty()) {
+        if (ref == -1) ref = window->GetAttributeNameRef(name.c_str());
+        return ref < 0 ? PT_NONE : window->GetAttributeType(ref);
+    }
+    IRender* ro = OwnerRender(window, owner);
+    if (!ro) return PT_NONE;
+    if (ref == -1) ref = ro->GetAttributeNameRef(name.c_str());
+    return ref < 0 ? PT_NONE : ro->GetAttributeType(ref);
+}
+
+std::string Format(const char* format, ...) {
+    char buf[512];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(buf, sizeof buf, format, args);
+    va_end(args);
+    if (n < 0) return {};
+    return std::string(buf, static_cast<size_t>(std::min<int>(n, sizeof buf - 1)));
+}
+
+}  // namespace yox

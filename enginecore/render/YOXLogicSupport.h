@@ -1,0 +1,44 @@
+#pragma once
+// Small helpers shared by the logic components: sending a message to a window, reading
+// message parameters, clamping float results into integer positions, and the
+// "attribute of a window or of one of its render objects" reference.
+
+#include <cstdint>
+#include <string>
+
+#include "common/CYOXString.h"
+
+class CYOXMessage;
+class CYOXWindow;
+class IRender;
+
+namespace yox {
+
+// Sends name with an empty message to window (sender: the window itself). False when the
+// window was deleted by a handler on the way.
+bool SendEmpty(CYOXWindow* window, const char* name);
+// Sends name with msg to window; false when the window is gone afterwards.
+bool SendTo(CYOXWindow* window, const char* name, CYOXMessage& msg, CYOXWindow* sender);
+// The window that handle names when it still lives and is not deleted.
+CYOXWindow* LiveWindow(uint32_t handle);
+// A float as an int32 position: NaN gives 0, out of range saturates.
+int32_t ToPos(double v);
+
+// One attribute of a window (owner empty) or of the window's render object named owner
+// (its name or type name). ref caches the attribute's index (-1: not resolved).
+struct YOXAttrTarget {
+    // Text of the attribute, or null when there is no such object or attribute.
+    static const char* Get(CYOXWindow* window, const CYOXString& owner, const CYOXString& name,
+                           int32_t& ref);
+    // Sets text; false when there is no such object or attribute.
+    static bool Set(CYOXWindow* window, const CYOXString& owner, const CYOXString& name,
+                    int32_t& ref, const char* text);
+    // Type code of the attribute (PT_NONE when missing).
+    static int Type(CYOXWindow* window, const CYOXString& owner, const CYOXString& name,
+                    int32_t& ref);
+};
+
+// printf-style text.
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace yox
