@@ -2,6 +2,7 @@
 // has no creator: objects of it load as stand-ins that keep their stored bytes. Fill in the
 // creator (YOXCreateRenderOf<CRenderObject_...>) when the class arrives.
 #include "render/CRenderObject_EventLogic.h"
+#include "render/CRenderObject_LayoutLogic.h"
 #include "render/CRenderObject_Line.h"
 #include "render/CRenderObject_LuaLogic.h"
 #include "render/CRenderObject_Rectangle.h"
@@ -19,13 +20,13 @@ struct ClassRow {
 };
 
 constexpr ClassRow kClasses[] = {
-    {"EditBox", nullptr, true, nullptr},        // CRenderObject_EditBox
-    {"Picture", nullptr, true, nullptr},        // CRenderObject_Pitcture
-    {"Frame", nullptr, true, nullptr},          // CRenderObject_Frame
-    {"FrameHorz", nullptr, true, nullptr},      // CRenderObject_FrameHorz
-    {"FrameVert", nullptr, true, nullptr},      // CRenderObject_FrameVert
+    {"EditBox", nullptr, true, nullptr},    // CRenderObject_EditBox
+    {"Picture", nullptr, true, nullptr},    // CRenderObject_Pitcture
+    {"Frame", nullptr, true, nullptr},      // CRenderObject_Frame
+    {"FrameHorz", nullptr, true, nullptr},  // CRenderObject_FrameHorz
+    {"FrameVert", nullptr, true, nullptr},  // CRenderObject_FrameVert
     {"Line", &YOXCreateRenderOf<CRenderObject_Line>, true, nullptr},
-    {"Link", nullptr, true, nullptr},           // CRenderObject_Link
+    {"Link", nullptr, true, nullptr},  // CRenderObject_Link
     {"Rectangle", &YOXCreateRenderOf<CRenderObject_Rectangle>, true, nullptr},
     {"Animate", nullptr, true, nullptr},        // CRenderObject_Animate
     {"Window", nullptr, true, nullptr},         // CRenderObject_Window
@@ -38,20 +39,20 @@ constexpr ClassRow kClasses[] = {
     {"LuaLogic", &YOXCreateRenderOf<CRenderObject_LuaLogic>, true, nullptr},
     {"EventLogic", &YOXCreateRenderOf<CRenderObject_EventLogic>, true, nullptr},
     {"XMLLuaLogic", &YOXCreateRenderOf<CRenderObject_XMLLuaLogic>, false, nullptr},
-    {"EffectLogic", nullptr, true, nullptr},    // CRenderObject_Effect
-    {"ArrayLogic", nullptr, true, nullptr},     // CRenderObject_ArrayLogic
-    {"ResizeLogic", nullptr, true, nullptr},    // CRenderObject_ResizeLogic
+    {"EffectLogic", nullptr, true, nullptr},  // CRenderObject_Effect
+    {"ArrayLogic", &YOXCreateRenderOf<CRenderObject_ArrayLogic>, true, nullptr},
+    {"ResizeLogic", &YOXCreateRenderOf<CRenderObject_ResizeLogic>, true, nullptr},
     {"TweenLogic", &YOXCreateRenderOf<CRenderObject_TweenLogic>, true, nullptr},
     {"SliderLogic", nullptr, true, nullptr},    // CRenderObject_SliderLogic
     {"DraggingLogic", nullptr, true, nullptr},  // CRenderObject_DraggingLogic
     {"VariableChange", nullptr, false, "EventLogic"},
     {"ProgressControl", nullptr, false, nullptr},  // CRenderObject_ProgressControl
-    {"TopmostLogic", nullptr, false, nullptr},     // CRenderObject_TopmostLogic
-    {"VertScrollBar", nullptr, false, nullptr},    // CRenderObject_VertScrollBar
-    {"HorzScrollBar", nullptr, false, nullptr},    // CRenderObject_HorzScrollBar
-    {"PictureFrame", nullptr, false, nullptr},     // CRenderObject_PictureFrame
-    {"MoveLogic", nullptr, false, nullptr},        // CRenderObject_MoveLogic
-    {"TimerLogic", nullptr, false, nullptr},       // CRenderObject_TimerLogic
+    {"TopmostLogic", &YOXCreateRenderOf<CRenderObject_TopmostLogic>, false, nullptr},
+    {"VertScrollBar", nullptr, false, nullptr},  // CRenderObject_VertScrollBar
+    {"HorzScrollBar", nullptr, false, nullptr},  // CRenderObject_HorzScrollBar
+    {"PictureFrame", nullptr, false, nullptr},   // CRenderObject_PictureFrame
+    {"MoveLogic", nullptr, false, nullptr},      // CRenderObject_MoveLogic
+    {"TimerLogic", nullptr, false, nullptr},     // CRenderObject_TimerLogic
     {"ArrayYOXWindowLogic", nullptr, false, "ArrayLogic"},
 };
 
