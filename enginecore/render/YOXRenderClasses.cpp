@@ -1,11 +1,13 @@
 // The engine's render-object classes in registration order. A class that is not built yet
 // has no creator: objects of it load as stand-ins that keep their stored bytes. Fill in the
 // creator (YOXCreateRenderOf<CRenderObject_...>) when the class arrives.
+#include "render/CRenderObject_DraggingLogic.h"
 #include "render/CRenderObject_EventLogic.h"
 #include "render/CRenderObject_LayoutLogic.h"
 #include "render/CRenderObject_Line.h"
 #include "render/CRenderObject_LuaLogic.h"
 #include "render/CRenderObject_Rectangle.h"
+#include "render/CRenderObject_SliderLogic.h"
 #include "render/CRenderObject_TweenLogic.h"
 #include "render/CRenderObject_XMLLuaLogic.h"
 #include "render/CYOXRenderRegistry.h"
@@ -43,8 +45,8 @@ constexpr ClassRow kClasses[] = {
     {"ArrayLogic", &YOXCreateRenderOf<CRenderObject_ArrayLogic>, true, nullptr},
     {"ResizeLogic", &YOXCreateRenderOf<CRenderObject_ResizeLogic>, true, nullptr},
     {"TweenLogic", &YOXCreateRenderOf<CRenderObject_TweenLogic>, true, nullptr},
-    {"SliderLogic", nullptr, true, nullptr},    // CRenderObject_SliderLogic
-    {"DraggingLogic", nullptr, true, nullptr},  // CRenderObject_DraggingLogic
+    {"SliderLogic", &YOXCreateRenderOf<CRenderObject_SliderLogic>, true, nullptr},
+    {"DraggingLogic", &YOXCreateRenderOf<CRenderObject_DraggingLogic>, true, nullptr},
     {"VariableChange", nullptr, false, "EventLogic"},
     {"ProgressControl", nullptr, false, nullptr},  // CRenderObject_ProgressControl
     {"TopmostLogic", &YOXCreateRenderOf<CRenderObject_TopmostLogic>, false, nullptr},
