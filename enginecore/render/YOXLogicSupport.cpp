@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "common/CYOXContext.h"
 #include "common/CYOXMessage.h"
@@ -11,6 +13,42 @@
 #include "window/CYOXWindow.h"
 
 namespace yox {
+
+namespace {
+
+bool IsSignedType(int t) {
+    return t == PT_INT || t == 5 || t == PT_CHAR || t == PT_SHORT;
+}
+bool IsUnsignedType(int t) {
+    return t == PT_UCHAR || t == PT_USHORT || t == PT_UINT;
+}
+
+}  // namespace
+
+// New text of "increment", "decrement" and "reverse" assignments (kind 0, 1, 2) of an
+// attribute of type t whose current text is cur. Integer arithmetic wraps.
+std::string SelfValue(int kind, int t, const char* cur, const char* value) {
+    if (kind == 2) {
+        if (IsSignedType(t))
+            return Format("%d", static_cast<int32_t>(0u - static_cast<uint32_t>(std::atoi(cur))));
+        if (t == PT_BOOL || t == PT_BOOL32 || t == PT_BIT)
+            return std::strcmp(cur, "true") == 0 ? "false" : "true";
+        if (IsUnsignedType(t)) return Format("%u", 0u - static_cast<uint32_t>(std::atol(cur)));
+        return {};
+    }
+    const bool add = kind == 0;
+    if (IsSignedType(t)) {
+        const uint32_t a = static_cast<uint32_t>(std::atoi(cur));
+        const uint32_t b = static_cast<uint32_t>(std::atoi(value));
+        return Format("%d", static_cast<int32_t>(add ? a + b : a - b));
+    }
+    if (IsUnsignedType(t)) {
+        const uint32_t a = static_cast<uint32_t>(std::atol(cur));
+        const uint32_t b = static_cast<uint32_t>(std::atol(value));
+        return Format("%u", add ? a + b : a - b);
+    }
+    return {};
+}
 
 bool SendTo(CYOXWindow* window, const char* name, CYOXMessage& msg, CYOXWindow* sender) {
     if (!window || !window->IsAlive()) return false;

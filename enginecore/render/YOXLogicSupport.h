@@ -38,6 +38,10 @@ struct YOXAttrTarget {
                     int32_t& ref);
 };
 
+// New text of "increment", "decrement" and "reverse" assignments (kind 0, 1, 2) of an
+// attribute of type code t whose current text is cur; empty for types without such a rule.
+std::string SelfValue(int kind, int t, const char* cur, const char* value);
+
 // printf-style text.
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

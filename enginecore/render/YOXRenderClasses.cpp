@@ -1,11 +1,13 @@
 // The engine's render-object classes in registration order. A class that is not built yet
 // has no creator: objects of it load as stand-ins that keep their stored bytes. Fill in the
 // creator (YOXCreateRenderOf<CRenderObject_...>) when the class arrives.
+#include "render/CRenderObject_BridgeMessage.h"
 #include "render/CRenderObject_DraggingLogic.h"
 #include "render/CRenderObject_EventLogic.h"
 #include "render/CRenderObject_LayoutLogic.h"
 #include "render/CRenderObject_Line.h"
 #include "render/CRenderObject_LuaLogic.h"
+#include "render/CRenderObject_MiniLogic.h"
 #include "render/CRenderObject_Rectangle.h"
 #include "render/CRenderObject_SliderLogic.h"
 #include "render/CRenderObject_TweenLogic.h"
@@ -30,14 +32,14 @@ constexpr ClassRow kClasses[] = {
     {"Line", &YOXCreateRenderOf<CRenderObject_Line>, true, nullptr},
     {"Link", nullptr, true, nullptr},  // CRenderObject_Link
     {"Rectangle", &YOXCreateRenderOf<CRenderObject_Rectangle>, true, nullptr},
-    {"Animate", nullptr, true, nullptr},        // CRenderObject_Animate
-    {"Window", nullptr, true, nullptr},         // CRenderObject_Window
-    {"Context", nullptr, true, nullptr},        // CRenderObject_Context
-    {"UserRender", nullptr, true, nullptr},     // CRenderObject_UserRender
-    {"PictureMix", nullptr, false, nullptr},    // CRenderObject_PitctureMix
-    {"Particle", nullptr, true, nullptr},       // CRenderObject_Particle
-    {"BridgeMessage", nullptr, true, nullptr},  // CRenderObject_BridgeMessage
-    {"MiniLogic", nullptr, false, nullptr},     // CRenderObject_MiniLogic
+    {"Animate", nullptr, true, nullptr},      // CRenderObject_Animate
+    {"Window", nullptr, true, nullptr},       // CRenderObject_Window
+    {"Context", nullptr, true, nullptr},      // CRenderObject_Context
+    {"UserRender", nullptr, true, nullptr},   // CRenderObject_UserRender
+    {"PictureMix", nullptr, false, nullptr},  // CRenderObject_PitctureMix
+    {"Particle", nullptr, true, nullptr},     // CRenderObject_Particle
+    {"BridgeMessage", &YOXCreateRenderOf<CRenderObject_BridgeMessage>, true, nullptr},
+    {"MiniLogic", &YOXCreateRenderOf<CRenderObject_MiniLogic>, false, nullptr},
     {"LuaLogic", &YOXCreateRenderOf<CRenderObject_LuaLogic>, true, nullptr},
     {"EventLogic", &YOXCreateRenderOf<CRenderObject_EventLogic>, true, nullptr},
     {"XMLLuaLogic", &YOXCreateRenderOf<CRenderObject_XMLLuaLogic>, false, nullptr},
