@@ -8,8 +8,10 @@
 #include "render/CRenderObject_Line.h"
 #include "render/CRenderObject_LuaLogic.h"
 #include "render/CRenderObject_MiniLogic.h"
+#include "render/CRenderObject_MoveLogic.h"
 #include "render/CRenderObject_Rectangle.h"
 #include "render/CRenderObject_SliderLogic.h"
+#include "render/CRenderObject_TimerLogic.h"
 #include "render/CRenderObject_TweenLogic.h"
 #include "render/CRenderObject_XMLLuaLogic.h"
 #include "render/CYOXRenderRegistry.h"
@@ -55,8 +57,8 @@ constexpr ClassRow kClasses[] = {
     {"VertScrollBar", nullptr, false, nullptr},  // CRenderObject_VertScrollBar
     {"HorzScrollBar", nullptr, false, nullptr},  // CRenderObject_HorzScrollBar
     {"PictureFrame", nullptr, false, nullptr},   // CRenderObject_PictureFrame
-    {"MoveLogic", nullptr, false, nullptr},      // CRenderObject_MoveLogic
-    {"TimerLogic", nullptr, false, nullptr},     // CRenderObject_TimerLogic
+    {"MoveLogic", &YOXCreateRenderOf<CRenderObject_MoveLogic>, false, nullptr},
+    {"TimerLogic", &YOXCreateRenderOf<CRenderObject_TimerLogic>, false, nullptr},
     {"ArrayYOXWindowLogic", nullptr, false, "ArrayLogic"},
 };
 
