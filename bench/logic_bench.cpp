@@ -1,12 +1,13 @@
 // Per-frame cost of logic components: 1,000 windows, each with a running tween (one slot
-// that moves the window) and an event logic answering every tween step with a condition
-// and an attribute assignment. One iteration is one frame: "OnUpdate" to the active windows
-// and the per-frame work of every drawn logic object.
+// that moves the window back and forth) and an event logic answering every tween step with a
+// condition and an attribute assignment. One iteration is one frame: "OnUpdate" to the active
+// windows and the per-frame work of every drawn logic object.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "common/CYOXContext.h"
+#include "common/CYOXMessage.h"
 #include "render/CRenderObject_EventLogic.h"
 #include "render/CRenderObject_TweenLogic.h"
 #include "window/CYOXWindow.h"
@@ -30,7 +31,12 @@ struct Fixture {
             auto tween = std::make_unique<CRenderObject_TweenLogic>();
             tween->TriggerEvent = "Go";
             tween->EraseType = 6;  // ELASTIC, one of the dearer curves
-            tween->InitTime = 1e9f;
+            tween->EraseFunc = 2;
+            // Back and forth over 60 frames for as long as the benchmark runs: the window
+            // moves on almost every frame.
+            tween->InitTime = 60;
+            tween->InitRepeat = 0x7FFFFFFF;
+            tween->InitReverse = 1;
             tween->Property[0].IsValid = 1;
             tween->Property[0].attribute = "CYOXWindow:Hot:HotPosX";
             tween->Property[0].finalValue = 500;

@@ -44,24 +44,11 @@ CRenderObject_BridgeMessage::Link* CRenderObject_BridgeMessage::GetLink(int inde
 }
 
 void CRenderObject_BridgeMessage::Serial(CIArchive& ar) {
-    if (ar.IsStoring()) {
-        int32_t n = GetLinkCount();
-        ar.SerialInt(n);
-        for (auto& l : m_links)
-            l->Serial(ar);
-        return;
+    yox::SerialRecordList(ar, m_links);
+    if (ar.IsLoading()) {
+        m_pLastFired = nullptr;
+        m_nRepeat = 0;
     }
-    int32_t n = 0;
-    if (!ar.SerialInt(n)) return;
-    std::vector<std::unique_ptr<Link>> links;
-    for (int32_t i = 0; i < n; ++i) {
-        auto l = std::make_unique<Link>();
-        if (!l->Serial(ar)) break;
-        links.push_back(std::move(l));
-    }
-    m_links = std::move(links);
-    m_pLastFired = nullptr;
-    m_nRepeat = 0;
 }
 
 void CRenderObject_BridgeMessage::DeclareProperties(CIEditHook* sink) {

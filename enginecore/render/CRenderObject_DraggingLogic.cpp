@@ -19,24 +19,6 @@ constexpr char kBool[] = "false|true|";
 // Inertia runs in steps of a thirtieth of a second.
 constexpr float kStepsPerSecond = 30.0f;
 
-bool VisibleBounds(CYOXWindow* window, YOXRect& out) {
-    bool any = false;
-    for (CYOXWindow* c = window->GetFirstChild(); c; c = c->GetNextSibling()) {
-        if (c->IsDeleted() || !c->IsBitSet(STATUS_IsVisible)) continue;
-        const YOXRect r = c->GetRect();
-        if (!any) {
-            out = r;
-            any = true;
-        } else {
-            out.left = std::min(out.left, r.left);
-            out.top = std::min(out.top, r.top);
-            out.right = std::max(out.right, r.right);
-            out.bottom = std::max(out.bottom, r.bottom);
-        }
-    }
-    return any;
-}
-
 float Finite(float v) {
     return std::isfinite(v) ? v : 0.0f;
 }
@@ -110,7 +92,7 @@ CRenderObject_DraggingLogic::Limits CRenderObject_DraggingLogic::ComputeLimits(
     CYOXWindow* w) const {
     Limits l;
     YOXRect c{};
-    if (!VisibleBounds(w, c)) return l;
+    if (!yox::VisibleChildBounds(w, c)) return l;
     const YOXRect wr = w->GetRect();
     // The children's bounds without the current offset.
     double cl = double(c.left) - w->GetExtX(), cr = double(c.right) - w->GetExtX();
@@ -396,7 +378,7 @@ void CRenderObject_DraggingLogic::OnMouseWheel(const char*, CYOXWindow* window, 
     msg.SerialInt(delta);
     if (!DraggingY) return;
     YOXRect c{};
-    if (!VisibleBounds(window, c)) return;
+    if (!yox::VisibleChildBounds(window, c)) return;
     const int64_t content = int64_t{c.bottom} - c.top + Margin.top + Margin.bottom;
     const int64_t overflow = content - window->GetHeight();
     if (overflow <= 0) return;

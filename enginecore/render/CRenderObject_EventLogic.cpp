@@ -23,33 +23,6 @@ constexpr char kBool[] = "false|true|";
 constexpr char kRecordCommands[] = "Delete|Copy|Up|Down|";
 constexpr char kListCommands[] = "AddVariable|Paste|";
 
-// Reads a list of records (int32 count, then each); a damaged count stops at the end of the
-// data.
-template <class T>
-bool SerialList(CIArchive& ar, std::vector<std::unique_ptr<T>>& list) {
-    if (ar.IsStoring()) {
-        int32_t n = static_cast<int32_t>(list.size());
-        if (!ar.SerialInt(n)) return false;
-        for (auto& r : list)
-            if (!r->Serial(ar)) return false;
-        return true;
-    }
-    int32_t n = 0;
-    if (!ar.SerialInt(n)) return false;
-    std::vector<std::unique_ptr<T>> loaded;
-    bool ok = true;
-    for (int32_t i = 0; i < n; ++i) {
-        auto r = std::make_unique<T>();
-        if (!r->Serial(ar)) {
-            ok = false;
-            break;
-        }
-        loaded.push_back(std::move(r));
-    }
-    list = std::move(loaded);
-    return ok;
-}
-
 bool SerialNames(CIArchive& ar, CRenderObject_EventLogic::AttrRef& r) {
     const bool ok = ar.SerialString(r.YOXWindowName) && ar.SerialString(r.RenderName) &&
                     ar.SerialString(r.AttributeName);
@@ -124,9 +97,9 @@ bool CRenderObject_EventLogic::Event::Serial(CIArchive& ar) {
         CYOXString text;
         if (!ar.SerialString(text)) return false;
     }
-    if (!SerialList(ar, setLst)) return false;
-    if (v >= 5 && !SerialList(ar, getLst)) return false;
-    if (v >= 6 && !SerialList(ar, conLst)) return false;
+    if (!yox::SerialRecordList(ar, setLst)) return false;
+    if (v >= 5 && !yox::SerialRecordList(ar, getLst)) return false;
+    if (v >= 6 && !yox::SerialRecordList(ar, conLst)) return false;
     return true;
 }
 
@@ -148,7 +121,7 @@ CRenderObject_EventLogic::Event* CRenderObject_EventLogic::GetEvent(int index) c
 }
 
 void CRenderObject_EventLogic::Serial(CIArchive& ar) {
-    if (!SerialList(ar, m_events)) return;
+    if (!yox::SerialRecordList(ar, m_events)) return;
     if (!ar.SerialUIBoolean(IsOnlyExcuteOnce)) return;
     ar.SerialString(strSave);
 }

@@ -28,25 +28,6 @@ void DeclareMargins(CIEditHook* sink, YOXMargins& m, const char* group,
     sink->PopGroup();
 }
 
-// The union of the rectangles of window's visible children; false when there is none.
-bool ChildBounds(CYOXWindow* window, YOXRect& out) {
-    bool any = false;
-    for (CYOXWindow* c = window->GetFirstChild(); c; c = c->GetNextSibling()) {
-        if (c->IsDeleted() || !c->IsBitSet(STATUS_IsVisible)) continue;
-        const YOXRect r = c->GetRect();
-        if (!any) {
-            out = r;
-            any = true;
-        } else {
-            out.left = std::min(out.left, r.left);
-            out.top = std::min(out.top, r.top);
-            out.right = std::max(out.right, r.right);
-            out.bottom = std::max(out.bottom, r.bottom);
-        }
-    }
-    return any;
-}
-
 int32_t Scaled(int32_t v, float f) {
     return yox::ToPos(static_cast<double>(v) * f);
 }
@@ -107,7 +88,7 @@ void CRenderObject_ResizeLogic::DeclareProperties(CIEditHook* sink) {
 
 void CRenderObject_ResizeLogic::Resize(CYOXWindow* window) {
     YOXRect b{};
-    if (!window || !ChildBounds(window, b)) return;
+    if (!window || !yox::VisibleChildBounds(window, b)) return;
     const uint32_t h = window->GetWindowHandle();
     const YOXPoint hot = window->GetHotPos(false);
     const int64_t width = int64_t{b.right} - b.left + ExtRect.left + ExtRect.right;
@@ -255,8 +236,6 @@ void CRenderObject_ArrayLogic::Arrange(CYOXWindow* window) {
     int64_t crossPos = alongX ? startY : startX;
     int64_t lineCross = 0;
     int64_t inLine = 0, lastLine = 0;
-    YOXRect bounds{};
-    bool any = false;
     for (uint32_t h : children) {
         CYOXWindow* c = yox::LiveWindow(h);
         if (!c || c->GetParent() != window) continue;
@@ -273,24 +252,13 @@ void CRenderObject_ArrayLogic::Arrange(CYOXWindow* window) {
                                              yox::ToPos(static_cast<double>(mainPos))};
         c->SetPos(p);
         if (!yox::LiveWindow(handle)) return;
-        if ((c = yox::LiveWindow(h))) {
-            const YOXRect r = c->GetRect();
-            if (!any) {
-                bounds = r;
-                any = true;
-            } else {
-                bounds.left = std::min(bounds.left, r.left);
-                bounds.top = std::min(bounds.top, r.top);
-                bounds.right = std::max(bounds.right, r.right);
-                bounds.bottom = std::max(bounds.bottom, r.bottom);
-            }
-        }
         mainPos += ms + spacing;
         lineCross = std::max(lineCross, cs);
         ++inLine;
         lastLine = inLine;
     }
-    if (SetWindowSize && any) {
+    YOXRect bounds{};
+    if (SetWindowSize && yox::VisibleChildBounds(window, bounds)) {
         const bool sizeHeight = alongX && IsWraped;
         const bool withMargins = lastLine >= 2;
         if (sizeHeight) {

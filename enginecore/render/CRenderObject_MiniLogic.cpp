@@ -30,33 +30,6 @@ CYOXMessage& LinkClipboard() {
     return *clip;
 }
 
-template <class T>
-bool ReadList(CIArchive& ar, std::vector<std::unique_ptr<T>>& list) {
-    int32_t n = 0;
-    if (!ar.SerialInt(n)) return false;
-    std::vector<std::unique_ptr<T>> loaded;
-    bool ok = true;
-    for (int32_t i = 0; i < n; ++i) {
-        auto r = std::make_unique<T>();
-        if (!r->Serial(ar)) {
-            ok = false;
-            break;
-        }
-        loaded.push_back(std::move(r));
-    }
-    list = std::move(loaded);
-    return ok;
-}
-
-template <class T>
-bool WriteList(CIArchive& ar, std::vector<std::unique_ptr<T>>& list) {
-    int32_t n = static_cast<int32_t>(list.size());
-    if (!ar.SerialInt(n)) return false;
-    for (auto& r : list)
-        if (!r->Serial(ar)) return false;
-    return true;
-}
-
 // Stores r into clip (replacing what it held).
 template <class T>
 void Store(CYOXMessage& clip, T& r) {
@@ -89,7 +62,7 @@ bool CRenderObject_MiniLogic::Link::Serial(CIArchive& ar) {
 
 bool CRenderObject_MiniLogic::Item::Serial(CIArchive& ar) {
     if (!ar.SerialString(msg)) return false;
-    if (!(ar.IsStoring() ? WriteList(ar, varLst) : ReadList(ar, varLst))) return false;
+    if (!yox::SerialRecordList(ar, varLst)) return false;
     return ar.SerialUIBoolean(ListenGlobal);
 }
 
@@ -109,10 +82,7 @@ CRenderObject_MiniLogic::Item* CRenderObject_MiniLogic::GetItem(int index) const
 }
 
 void CRenderObject_MiniLogic::Serial(CIArchive& ar) {
-    if (ar.IsStoring())
-        WriteList(ar, m_items);
-    else
-        ReadList(ar, m_items);
+    yox::SerialRecordList(ar, m_items);
 }
 
 void CRenderObject_MiniLogic::DeclareProperties(CIEditHook* sink) {

@@ -1,5 +1,6 @@
 #include "render/YOXLogicSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -126,6 +127,24 @@ int YOXAttrTarget::Type(CYOXWindow* window, const CYOXString& owner, const CYOXS
     if (!ro) return PT_NONE;
     if (ref == -1) ref = ro->GetAttributeNameRef(name.c_str());
     return ref < 0 ? PT_NONE : ro->GetAttributeType(ref);
+}
+
+bool VisibleChildBounds(CYOXWindow* window, YOXRect& out) {
+    bool any = false;
+    for (CYOXWindow* c = window->GetFirstChild(); c; c = c->GetNextSibling()) {
+        if (c->IsDeleted() || !c->IsBitSet(STATUS_IsVisible)) continue;
+        const YOXRect r = c->GetRect();
+        if (!any) {
+            out = r;
+            any = true;
+        } else {
+            out.left = std::min(out.left, r.left);
+            out.top = std::min(out.top, r.top);
+            out.right = std::max(out.right, r.right);
+            out.bottom = std::max(out.bottom, r.bottom);
+        }
+    }
+    return any;
 }
 
 std::string Format(const char* format, ...) {

@@ -4,9 +4,13 @@
 // "attribute of a window or of one of its render objects" reference.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "common/CIArchive.h"
 #include "common/CYOXString.h"
+#include "common/YOXRect.h"
 
 class CYOXMessage;
 class CYOXWindow;
@@ -41,6 +45,37 @@ struct YOXAttrTarget {
 // New text of "increment", "decrement" and "reverse" assignments (kind 0, 1, 2) of an
 // attribute of type code t whose current text is cur; empty for types without such a rule.
 std::string SelfValue(int kind, int t, const char* cur, const char* value);
+
+// The union of the rectangles of window's visible children; false when there is none.
+bool VisibleChildBounds(CYOXWindow* window, YOXRect& out);
+
+// A list of records (int32 count, then each record's Serial), by the archive's mode. A load
+// replaces the list with the records read whole; a damaged count stops at the end of the
+// data and never reserves memory up front. False when the archive failed.
+template <class T>
+bool SerialRecordList(CIArchive& ar, std::vector<std::unique_ptr<T>>& list) {
+    if (ar.IsStoring()) {
+        int32_t n = static_cast<int32_t>(list.size());
+        if (!ar.SerialInt(n)) return false;
+        for (auto& r : list)
+            if (!r->Serial(ar)) return false;
+        return true;
+    }
+    int32_t n = 0;
+    if (!ar.SerialInt(n)) return false;
+    std::vector<std::unique_ptr<T>> loaded;
+    bool ok = true;
+    for (int32_t i = 0; i < n; ++i) {
+        auto r = std::make_unique<T>();
+        if (!r->Serial(ar)) {
+            ok = false;
+            break;
+        }
+        loaded.push_back(std::move(r));
+    }
+    list = std::move(loaded);
+    return ok;
+}
 
 // printf-style text.
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
