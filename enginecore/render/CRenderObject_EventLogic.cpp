@@ -38,12 +38,12 @@ std::string ReadParam(CYOXMessage& msg, int index, int kind) {
         case 0: {  // int
             int32_t v = 0;
             msg.SerialInt(v);
-            return yox::Format("%d", v);
+            return yox::IntText(v);
         }
         case 1: {  // float
             float v = 0.0f;
             msg.SerialFloat(v);
-            return yox::Format("%f", static_cast<double>(v));
+            return yox::FloatText(static_cast<double>(v));
         }
         case 2: {  // zero-terminated string of at most 255 characters
             char buf[256] = {};
@@ -345,10 +345,11 @@ void CRenderObject_EventLogic::Dispatch(const char* name, CYOXWindow* window, CY
     SetOwner(window);
     // Records may be removed by handlers reached on the way: walk by index and keep the
     // event alive through a fresh lookup each round.
+    const std::string_view wanted(name);
     for (size_t i = 0; i < m_events.size(); ++i) {
-        if (!window->IsAlive()) return;
         Event* e = m_events[i].get();
-        if (e->EventName.view() != name) continue;
+        if (e->EventName.view() != wanted) continue;
+        if (!window->IsAlive()) return;
         if (!Passes(*e, window, msg)) continue;
         const int32_t b = m_nBudget--;
         if (b < 1) return;

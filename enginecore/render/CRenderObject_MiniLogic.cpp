@@ -287,13 +287,13 @@ void CRenderObject_MiniLogic::Apply(Link& l, CYOXWindow* w, CYOXMessage& msg) {
         case 4: {
             int32_t v = 0;
             param().SerialInt(v);
-            text = yox::Format("%d", v);
+            text = yox::IntText(v);
             break;
         }
         case 5: {
             float v = 0.0f;
             param().SerialFloat(v);
-            text = yox::Format("%f", static_cast<double>(v));
+            text = yox::FloatText(static_cast<double>(v));
             break;
         }
         case 6:

@@ -161,8 +161,14 @@ void CRenderObject_TweenLogic::Stop() {
 }
 
 bool CRenderObject_TweenLogic::Notify(const char* name) {
+    // One empty message serves every notice (they carry no arguments).
+    m_notice.setMode(SM_WRITE);
+    m_notice.GetMemFile().Clear();
+    m_notice.SetExecuteCount(0);
+    m_notice.ResetAddress();
+    m_notice.setResult(nullptr);
     CYOXWindow* w = GetOwner();
-    return yox::SendEmpty(w, name);
+    return yox::SendTo(w, name, m_notice, w);
 }
 
 float CRenderObject_TweenLogic::Ease(float t, float b, float c, float d) const {
@@ -191,7 +197,7 @@ void CRenderObject_TweenLogic::SetSlot(Slot& s, float x) {
         s.orgValue = static_cast<float>(std::atof(text));
     }
     const float v = s.scaleValue * x + s.offsetValue + s.orgValue;
-    const std::string text = yox::Format("%f", static_cast<double>(v));
+    const std::string text = yox::FloatText(static_cast<double>(v));
     yox::YOXAttrTarget::Set(w, s.render, s.attribute, s.attr_ref, text.c_str());
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "common/CYOXMessage.h"
 #include "common/CYOXString.h"
 #include "render/IRender.h"
 
@@ -76,4 +77,5 @@ private:
 
     bool m_bRunning = false;
     bool m_bSavedActive = false;
+    CYOXMessage m_notice;
 };

@@ -1,9 +1,8 @@
 #include "render/YOXLogicSupport.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -31,22 +30,22 @@ bool IsUnsignedType(int t) {
 std::string SelfValue(int kind, int t, const char* cur, const char* value) {
     if (kind == 2) {
         if (IsSignedType(t))
-            return Format("%d", static_cast<int32_t>(0u - static_cast<uint32_t>(std::atoi(cur))));
+            return IntText(static_cast<int32_t>(0u - static_cast<uint32_t>(std::atoi(cur))));
         if (t == PT_BOOL || t == PT_BOOL32 || t == PT_BIT)
             return std::strcmp(cur, "true") == 0 ? "false" : "true";
-        if (IsUnsignedType(t)) return Format("%u", 0u - static_cast<uint32_t>(std::atol(cur)));
+        if (IsUnsignedType(t)) return IntText(0u - static_cast<uint32_t>(std::atol(cur)));
         return {};
     }
     const bool add = kind == 0;
     if (IsSignedType(t)) {
         const uint32_t a = static_cast<uint32_t>(std::atoi(cur));
         const uint32_t b = static_cast<uint32_t>(std::atoi(value));
-        return Format("%d", static_cast<int32_t>(add ? a + b : a - b));
+        return IntText(static_cast<int32_t>(add ? a + b : a - b));
     }
     if (IsUnsignedType(t)) {
         const uint32_t a = static_cast<uint32_t>(std::atol(cur));
         const uint32_t b = static_cast<uint32_t>(std::atol(value));
-        return Format("%u", add ? a + b : a - b);
+        return IntText(add ? a + b : a - b);
     }
     return {};
 }
@@ -147,14 +146,18 @@ bool VisibleChildBounds(CYOXWindow* window, YOXRect& out) {
     return any;
 }
 
-std::string Format(const char* format, ...) {
-    char buf[512];
-    va_list args;
-    va_start(args, format);
-    const int n = std::vsnprintf(buf, sizeof buf, format, args);
-    va_end(args);
-    if (n < 0) return {};
-    return std::string(buf, static_cast<size_t>(std::min<int>(n, sizeof buf - 1)));
+std::string IntText(int64_t v) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+std::string FloatText(double v) {
+    if (!std::isfinite(v))
+        return std::isnan(v) ? (std::signbit(v) ? "-nan" : "nan") : (v < 0 ? "-inf" : "inf");
+    char buf[400];  // the largest double has 309 digits before the point
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6);
+    return std::string(buf, r.ptr);
 }
 
 }  // namespace yox

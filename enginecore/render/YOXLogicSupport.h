@@ -77,7 +77,9 @@ bool SerialRecordList(CIArchive& ar, std::vector<std::unique_ptr<T>>& list) {
     return ok;
 }
 
-// printf-style text.
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Decimal text of an integer ("%d", "%u").
+std::string IntText(int64_t v);
+// Text of a number with six decimals, as "%f" writes it.
+std::string FloatText(double v);
 
 }  // namespace yox
