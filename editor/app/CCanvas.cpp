@@ -3,7 +3,10 @@
 #include <GL/gl.h>
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QPainter>
 #include <QWheelEvent>
 #include <memory>
@@ -32,6 +35,15 @@ CCanvas::CCanvas(CEditorCore& core, QWidget* parent) : QOpenGLWidget(parent), m_
     fmt.setProfile(QSurfaceFormat::CompatibilityProfile);
     fmt.setVersion(2, 1);
     setFormat(fmt);
+    for (QLabel** label : {&m_pPosLabel, &m_pSizeLabel}) {
+        *label = new QLabel(this);
+        (*label)->setObjectName(label == &m_pPosLabel ? "readoutPosition" : "readoutSize");
+        (*label)->setStyleSheet(
+            "QLabel { color: black; background: rgba(255, 255, 255, 210); padding: 0 2px; "
+            "font-size: 12px; }");
+        (*label)->setAttribute(Qt::WA_TransparentForMouseEvents);
+        (*label)->hide();
+    }
     m_timer.setInterval(kTickMs);
     connect(&m_timer, &QTimer::timeout, this, [this] {
         m_core.Tick();
@@ -83,14 +95,20 @@ void CCanvas::paintGL() {
         return;
     }
     const bool software = m_core.GetRenderer() == kRendererSoftware;
-    if (!m_core.Paint()) return;
-    if (!software) {
-        // Leave the fixed-function arrays as QPainter expects them.
+    QPainter p(this);
+    // The engine draws with its own OpenGL state; QPainter takes its state back afterwards.
+    p.beginNativePainting();
+    const bool drawn = m_core.Paint();
+    if (drawn && !software) {
         glDisableClientState(GL_VERTEX_ARRAY);
         glDisableClientState(GL_COLOR_ARRAY);
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        if (QOpenGLContext* gl = QOpenGLContext::currentContext())
+            gl->functions()->glBindBuffer(GL_ARRAY_BUFFER, 0);
     }
-    QPainter p(this);
+    p.endNativePainting();
+    if (!drawn) return;
     if (software) {
         CYOXDC* dc = m_core.GetDC();
         if (const uint32_t* px = dc ? dc->GetPixelBuffer() : nullptr) {
@@ -99,28 +117,30 @@ void CCanvas::paintGL() {
             p.drawImage(0, 0, image);
         }
     }
-    const EditDragReadout r = m_core.GetWndState().GetDragReadout();
-    if (r.active) {
-        QFont font = p.font();
-        font.setPixelSize(12);
-        p.setFont(font);
-        auto text = [&](const YOXRect& box, const std::string& s) {
-            const QRect rect(box.left, box.top, box.Width(), box.Height());
-            const QString t = QString::fromStdString(s);
-            p.setPen(Qt::white);
-            for (int dx = -1; dx <= 1; ++dx)
-                for (int dy = -1; dy <= 1; ++dy)
-                    if (dx || dy)
-                        p.drawText(rect.translated(dx, dy), Qt::AlignCenter | Qt::TextDontClip, t);
-            p.setPen(Qt::black);
-            p.drawText(rect, Qt::AlignCenter | Qt::TextDontClip, t);
-        };
-        text(r.positionBox, r.position);
-        text(r.sizeBox, r.size);
-    }
     p.end();
     ++m_nFrames;
+    UpdateReadout();
     emit FramePainted();
+}
+
+void CCanvas::UpdateReadout() {
+    const EditDragReadout r = m_core.GetWndState().GetDragReadout();
+    QLabel* labels[2] = {m_pPosLabel, m_pSizeLabel};
+    const YOXRect boxes[2] = {r.positionBox, r.sizeBox};
+    const std::string* texts[2] = {&r.position, &r.size};
+    for (int i = 0; i < 2; ++i) {
+        if (!r.active) {
+            labels[i]->hide();
+            continue;
+        }
+        labels[i]->setText(QString::fromStdString(*texts[i]));
+        labels[i]->adjustSize();
+        // Centred on its box, as wide as the text needs.
+        const QPoint centre((boxes[i].left + boxes[i].right) / 2, (boxes[i].top + boxes[i].bottom) / 2);
+        labels[i]->move(centre - QPoint(labels[i]->width() / 2, labels[i]->height() / 2));
+        labels[i]->show();
+        labels[i]->raise();
+    }
 }
 
 void CCanvas::TakeModifiers(Qt::KeyboardModifiers mods) {
@@ -147,6 +167,7 @@ void CCanvas::mousePressEvent(QMouseEvent* e) {
         m_core.SendPoint(name, p.x(), p.y());
     }
     update();
+    UpdateReadout();
     emit InputHandled();
 }
 
@@ -157,6 +178,7 @@ void CCanvas::mouseReleaseEvent(QMouseEvent* e) {
         m_core.SendPoint(name, p.x(), p.y());
     }
     update();
+    UpdateReadout();
     emit InputHandled();
 }
 
@@ -167,6 +189,7 @@ void CCanvas::mouseDoubleClickEvent(QMouseEvent* e) {
         m_core.SendPoint(name, p.x(), p.y());
     }
     update();
+    UpdateReadout();
     emit InputHandled();
 }
 
@@ -175,6 +198,7 @@ void CCanvas::mouseMoveEvent(QMouseEvent* e) {
     const QPoint p = e->position().toPoint();
     m_core.SendPoint("OnMouseMove", p.x(), p.y());
     if (e->buttons()) update();
+    UpdateReadout();
     emit InputHandled();
 }
 
@@ -185,6 +209,7 @@ void CCanvas::wheelEvent(QWheelEvent* e) {
     if (delta) m_core.SendWheel(p.x(), p.y(), delta);
     update();
     e->accept();
+    UpdateReadout();
     emit InputHandled();
 }
 
@@ -194,6 +219,7 @@ void CCanvas::keyPressEvent(QKeyEvent* e) {
     for (QChar ch : e->text())
         if (ch.unicode() >= 0x20 && ch.unicode() < 0x7F) m_core.SendChar(ch.unicode());
     update();
+    UpdateReadout();
     emit InputHandled();
 }
 
@@ -201,6 +227,7 @@ void CCanvas::keyReleaseEvent(QKeyEvent* e) {
     TakeModifiers(e->modifiers());
     if (e->isAutoRepeat()) return;
     if (const uint32_t vk = VirtualKey(e->key())) m_core.SendKeyUp(vk);
+    UpdateReadout();
     emit InputHandled();
 }
 

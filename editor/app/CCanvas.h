@@ -8,6 +8,7 @@
 #include <QTimer>
 
 class CEditorCore;
+class QLabel;
 
 class CCanvas final : public QOpenGLWidget {
     Q_OBJECT
@@ -40,11 +41,14 @@ protected:
 
 private:
     void TakeModifiers(Qt::KeyboardModifiers mods);
-    void DrawReadout();
+    // The position and size read-out while dragging.
+    void UpdateReadout();
 
     CEditorCore& m_core;
     QTimer m_timer;
     unsigned m_nMods = 0;
     int m_nFrames = 0;
     bool m_bGL = false;
+    QLabel* m_pPosLabel = nullptr;
+    QLabel* m_pSizeLabel = nullptr;
 };
