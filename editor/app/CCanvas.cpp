@@ -136,7 +136,8 @@ void CCanvas::UpdateReadout() {
         labels[i]->setText(QString::fromStdString(*texts[i]));
         labels[i]->adjustSize();
         // Centred on its box, as wide as the text needs.
-        const QPoint centre((boxes[i].left + boxes[i].right) / 2, (boxes[i].top + boxes[i].bottom) / 2);
+        const QPoint centre((boxes[i].left + boxes[i].right) / 2,
+                            (boxes[i].top + boxes[i].bottom) / 2);
         labels[i]->move(centre - QPoint(labels[i]->width() / 2, labels[i]->height() / 2));
         labels[i]->show();
         labels[i]->raise();

@@ -12,11 +12,15 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include <QRadioButton>
 #include "CCanvas.h"
+#include "CDlgScreenSize.h"
 #include "CMainFrame.h"
+#include "common/CYOXContext.h"
 #include "common/YOXCore.h"
 #include "core/CEditorCore.h"
 #include "core/EditCommands.h"
+#include "services/YOXCoreCfg.h"
 #include "window/CYOXWindow.h"
 
 class MainWindowTest : public QObject {
@@ -158,6 +162,52 @@ private slots:
                                  "| | |__close\t [Rectangle:bg]\n| |__menu\t [Rectangle:bg]\n"),
                  text.constData());
         QCOMPARE(text.count('\n'), 12);
+    }
+
+    void bothDrawingContextsShowTheDesign() {
+        // banner, moved to (42, 32) in content (144, 52): its middle.
+        const QPoint inside(186 + 150, 84 + 50);
+        const QColor green(163, 190, 140);
+        auto near = [](QColor a, QColor b) {
+            return std::abs(a.red() - b.red()) < 8 && std::abs(a.green() - b.green()) < 8 &&
+                   std::abs(a.blue() - b.blue()) < 8;
+        };
+        QImage gl = Canvas()->grabFramebuffer();
+        QVERIFY2(near(gl.pixelColor(inside), green), qPrintable(gl.pixelColor(inside).name()));
+        m_frame->GetAction(edit_cmd::kSoftware)->trigger();
+        QCOMPARE(m_frame->GetCore().GetRenderer(), 0);
+        QVERIFY(m_frame->GetAction(edit_cmd::kSoftware)->isChecked());
+        QImage soft = Canvas()->grabFramebuffer();
+        QVERIFY2(near(soft.pixelColor(inside), green), qPrintable(soft.pixelColor(inside).name()));
+        // Outside the design: the canvas background, not the design.
+        QVERIFY(!near(soft.pixelColor(QPoint(700, 600)), green));
+    }
+
+    void screenSizeDialogRemembersItsChoiceAndCancelMeansTheDefaultScreen() {
+        YOXCoreCfg& cfg = m_frame->GetCore().GetContext()->GetCfg();
+        QString seen;
+        QTimer::singleShot(0, this, [&] {
+            auto* dlg = qobject_cast<CDlgScreenSize*>(QApplication::activeModalWidget());
+            QVERIFY(dlg);
+            seen = QString::number(dlg->GetPreset());
+            dlg->findChild<QRadioButton*>("preset0")->setChecked(true);
+            dlg->accept();
+        });
+        QVERIFY(m_frame->OpenWithScreenSize(m_design));
+        QCOMPARE(seen, QString("1"));  // "320x568" first
+        QCOMPARE(cfg.GetInt("nScreenWidth"), 320);
+        QCOMPARE(cfg.GetInt("nScreenHeight"), 480);
+        QTimer::singleShot(0, this, [&] {
+            auto* dlg = qobject_cast<CDlgScreenSize*>(QApplication::activeModalWidget());
+            QVERIFY(dlg);
+            seen = QString::number(dlg->GetPreset());
+            dlg->reject();
+        });
+        QVERIFY(!m_frame->OpenWithScreenSize(m_design));
+        QCOMPARE(seen, QString("1"));  // the first preset is never offered first
+        QCOMPARE(cfg.GetInt("nScreenWidth"), 320);
+        QCOMPARE(cfg.GetInt("nScreenHeight"), 568);
+        QVERIFY(cfg.GetBool("IsAutoScale"));
     }
 };
 
