@@ -119,6 +119,26 @@ TEST_F(EditWndStateTest, EachEdgeResizesAndUndoes) {
     }
 }
 
+TEST_F(EditWndStateTest, HoveringAnEdgeShowsTheResizeCursor) {
+    Build();
+    Click(60, 40);
+    struct Case {
+        int x, y;
+        EditCursor cursor;
+    } cases[] = {{11, 30, EditCursor::SizeHorizontal}, {108, 30, EditCursor::SizeHorizontal},
+                 {50, 9, EditCursor::SizeVertical},    {50, 62, EditCursor::SizeVertical},
+                 {60, 40, EditCursor::Arrow},          {300, 200, EditCursor::Arrow}};
+    for (const Case& k : cases) {
+        Move(k.x, k.y);
+        EXPECT_EQ(host.cursor, k.cursor) << k.x << "," << k.y;
+    }
+    // With Ctrl held the cursor stays as it is.
+    Move(11, 30);
+    host.mods = kModCtrl;
+    Move(60, 40);
+    EXPECT_EQ(host.cursor, EditCursor::SizeHorizontal);
+}
+
 TEST_F(EditWndStateTest, FourPixelsOutsideTheEdgeSelectsNormally) {
     Build();
     Click(60, 40);
