@@ -12,6 +12,7 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include <QMenu>
 #include <QRadioButton>
 #include "CCanvas.h"
 #include "CDlgScreenSize.h"
@@ -162,6 +163,33 @@ private slots:
                                  "| | |__close\t [Rectangle:bg]\n| |__menu\t [Rectangle:bg]\n"),
                  text.constData());
         QCOMPARE(text.count('\n'), 12);
+    }
+
+    void theWindowMenuIsANativeMenuWhoseCommandsUndo() {
+        CYOXWindow* banner = Window("content:banner");
+        QVERIFY(banner);
+        QStringList texts;
+        // The menu runs its own loop: it is answered from a timer.
+        QTimer::singleShot(300, this, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (QAction* a : menu->actions())
+                if (!a->isSeparator()) texts << a->text();
+            for (QAction* a : menu->actions())
+                if (a->text() == "add child") menu->setActiveAction(a);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        const QPoint p(186 + 150, 84 + 50);
+        Mouse(QEvent::MouseButtonPress, p, Qt::RightButton, Qt::RightButton);
+        Mouse(QEvent::MouseButtonRelease, p, Qt::RightButton, Qt::NoButton);
+        QTRY_COMPARE(banner->GetChildCount(), 1);
+        QCOMPARE(texts.first(), QString("add child"));
+        QVERIFY(texts.contains("bring layer top"));
+        QCOMPARE(QString::fromStdString(banner->GetFirstChild()->GetName().str()),
+                 QString("child0"));
+        QVERIFY(m_frame->isWindowModified());
+        m_frame->GetAction(edit_cmd::kUndo)->trigger();
+        QCOMPARE(banner->GetChildCount(), 0);
     }
 
     void bothDrawingContextsShowTheDesign() {
