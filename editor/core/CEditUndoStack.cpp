@@ -187,18 +187,21 @@ void CEditUndoStack::Flush() {
     }
 }
 
+void CEditUndoStack::NoteStructure(int kind, CYOXWindow& window) {
+    if (!m_pOpen) return;
+    Action a;
+    a.kind = static_cast<Action::Kind>(kind);
+    a.path = PathOf(window.GetParent());
+    a.index = window.GetChildIndex();
+    a.record = RecordOf(window);
+    m_pOpen->actions.push_back(std::move(a));
+}
+
 bool CEditUndoStack::InsertChild(CYOXWindow* parent, CYOXWindow* child) {
     if (!parent || !child || child->GetParent()) return false;
     Flush();
     if (!parent->AddChild(child, true)) return false;
-    if (m_pOpen) {
-        Action a;
-        a.kind = Action::kInsert;
-        a.path = PathOf(parent);
-        a.index = child->GetChildIndex();
-        a.record = RecordOf(*child);
-        m_pOpen->actions.push_back(std::move(a));
-    }
+    NoteStructure(Action::kInsert, *child);
     child->Invalidate();
     return true;
 }
@@ -207,14 +210,7 @@ bool CEditUndoStack::RemoveChild(CYOXWindow* window) {
     if (!window || !window->GetParent()) return false;
     Flush();
     CYOXWindow* parent = window->GetParent();
-    if (m_pOpen) {
-        Action a;
-        a.kind = Action::kRemove;
-        a.path = PathOf(parent);
-        a.index = window->GetChildIndex();
-        a.record = RecordOf(*window);
-        m_pOpen->actions.push_back(std::move(a));
-    }
+    NoteStructure(Action::kRemove, *window);
     window->Invalidate();
     return parent->DeleteChild(window, true);
 }

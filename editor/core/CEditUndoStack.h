@@ -71,6 +71,8 @@ public:
 private:
     struct Watched;
     void Flush();
+    // Records an insert or remove of window (a child of its parent) in the open step.
+    void NoteStructure(int kind, CYOXWindow& window);
 
     std::vector<std::unique_ptr<Step>> m_steps;
     size_t m_nPos = 0;  // steps [0, m_nPos) are done

@@ -500,50 +500,25 @@ void CEditWndState::ToggleLock() {
 // ---- Overlay menu.
 
 const std::vector<std::string>& CEditWndState::MenuTexts(bool several) {
-    static const std::vector<std::string> kOne = {"add child",
-                                                  "delete child",
-                                                  "delete all childs",
-                                                  "",
-                                                  "bring layer top",
-                                                  "bring layer bottom",
-                                                  "bring layer up",
-                                                  "bring layer down",
-                                                  "",
-                                                  "horizontal center",
-                                                  "vertical center",
-                                                  "",
-                                                  "as class",
-                                                  "",
-                                                  "left left",
-                                                  "right right",
-                                                  "top top",
-                                                  "bottom bottom",
-                                                  "left right",
-                                                  "top bottom",
-                                                  "fill",
-                                                  "",
-                                                  "array join by x",
-                                                  "array join by y"};
-    static const std::vector<std::string> kSeveral = {"delete all",
-                                                      "",
-                                                      "left left",
-                                                      "right right",
-                                                      "top top",
-                                                      "bottom bottom",
-                                                      "left right",
-                                                      "top bottom",
-                                                      "fill",
-                                                      "",
-                                                      "array join by x",
-                                                      "array join by y",
-                                                      "",
-                                                      "fix width",
-                                                      "fix height",
-                                                      "",
-                                                      "aligned left",
-                                                      "aligned top",
-                                                      "aligned right",
-                                                      "aligned bottom"};
+    using Texts = std::vector<std::string>;
+    static const Texts kSides = {"left left",       "right right",    "top top", "bottom bottom",
+                                 "left right",      "top bottom",     "fill",    "",
+                                 "array join by x", "array join by y"};
+    auto join = [](std::initializer_list<Texts> parts) {
+        Texts all;
+        for (const Texts& p : parts)
+            all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
+    static const Texts kOne =
+        join({{"add child", "delete child", "delete all childs", "", "bring layer top",
+               "bring layer bottom", "bring layer up", "bring layer down", "", "horizontal center",
+               "vertical center", "", "as class", ""},
+              kSides});
+    static const Texts kSeveral = join({{"delete all", ""},
+                                        kSides,
+                                        {"", "fix width", "fix height", "", "aligned left",
+                                         "aligned top", "aligned right", "aligned bottom"}});
     return several ? kSeveral : kOne;
 }
 
