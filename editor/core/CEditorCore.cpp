@@ -232,6 +232,7 @@ bool CEditorCore::OpenDesign(const std::string& path, int width, int height, boo
     m_strFile = full;
     m_pContext->GetFileSystem().SetRoot(fs::path(full).parent_path().string());
     m_undo.Clear();
+    m_bChangedOutside = false;
     if (m_pCurrent) m_pCurrent->OnReload();
     if (m_pCurrent != &m_wndState) m_wndState.OnReload();
     if (cfg.GetInt("nScreenHeight") == 0) {
@@ -279,6 +280,7 @@ bool CEditorCore::SaveDesign(const std::string& path, std::string* error) {
     WriteProfileSize();
     m_profile.AddRecentFile(full);
     m_undo.SetClean();
+    m_bChangedOutside = false;
     m_host.DesignChanged();
     return true;
 }
@@ -421,6 +423,8 @@ bool CEditorCore::RunCommand(int id) {
             break;
         case EditAction::UndoPos:
             YOXCore_UndoPos();
+            m_bChangedOutside = true;
+            m_host.DesignChanged();
             if (CYOXWindow* root = YOXCore_GetRoot()) root->Invalidate();
             break;
         case EditAction::ToggleCfgFlag: {

@@ -78,7 +78,9 @@ public:
     bool SaveDesign(const std::string& path, std::string* error = nullptr);
     bool ExportTree(const std::string& path, std::string* error = nullptr);
     const std::string& GetCurrentFile() const { return m_strFile; }
-    bool IsModified() const { return m_undo.IsModified(); }
+    // Changed since it was opened or saved: by the undo stack's steps, or by the engine's
+    // own position undo, which works outside the stack.
+    bool IsModified() const { return m_undo.IsModified() || m_bChangedOutside; }
     // The window title: the file (or "YOXEngine"), with "*" while modified.
     std::string GetTitle() const;
 
@@ -113,6 +115,7 @@ private:
     bool m_bBusy = false;
     bool m_bPainting = false;
     bool m_bFileDialog = false;
+    bool m_bChangedOutside = false;
     int m_nRenderer = kRendererOpenGLES;
     int m_nWidth = 0, m_nHeight = 0;
     std::string m_strFile;

@@ -81,8 +81,13 @@ TEST_F(EditWndStateTest, DragMovesTheSelectionAsOneUndoStep) {
     EXPECT_FALSE(core->IsModified());
     ASSERT_TRUE(core->Redo());
     EXPECT_EQ(R(a), YOXRect(40, 140, 25, 75));
-    // The engine's own position undo still works.
+    // The engine's own position undo still works, and marks the design changed.
+    ASSERT_TRUE(core->SaveDesign(dir + "d.ui"));
+    EXPECT_FALSE(core->IsModified());
     EXPECT_TRUE(core->IsCommandEnabled(32804));
+    ASSERT_TRUE(core->RunCommand(32804));
+    EXPECT_EQ(R(a), YOXRect(10, 110, 10, 60));
+    EXPECT_TRUE(core->IsModified());
 }
 
 TEST_F(EditWndStateTest, AClickWithoutMovingRecordsNoStep) {
