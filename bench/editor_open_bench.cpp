@@ -108,13 +108,14 @@ void BM_CanvasFrame(benchmark::State& state) {
         return;
     }
     CYOXContextScope scope(core->GetContext());
-    core->GetWndState().SelectOnly(YOXCore_GetRoot());  // outlines of the whole tree
+    // 1: the root selected, so the whole tree is outlined; 0: nothing selected.
+    if (state.range(0)) core->GetWndState().SelectOnly(YOXCore_GetRoot());
     for (auto _ : state) {
         YOXCore_GetRoot()->Invalidate();
         core->Paint();
     }
     state.SetLabel(core->GetDC()->IsOpenGL() ? "OpenGL" : "software");
 }
-BENCHMARK(BM_CanvasFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CanvasFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
