@@ -14,7 +14,6 @@ namespace {
 
 CEditorCore* g_pCore = nullptr;
 char g_report[4096] = {};
-char g_recovery[4096] = {};
 
 void WriteText(int fd, const char* text) {
     if (fd >= 0 && text) {
@@ -64,7 +63,6 @@ void YOXInstallCrashGuard(CEditorCore* core, const std::string& reportFolder) {
     std::filesystem::create_directories(reportFolder, ec);
     const std::string report = reportFolder + "/orvotool-crash.txt";
     std::strncpy(g_report, report.c_str(), sizeof g_report - 1);
-    (void)g_recovery;
     for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS})
         signal(sig, OnFatalSignal);
 }
