@@ -22,6 +22,7 @@ int tolua_YOXSvcTween_open(lua_State* tolua_S);
 int tolua_YOXSvcTimer_open(lua_State* tolua_S);
 int tolua_YOXSvcTables_open(lua_State* tolua_S);
 int tolua_YOXSvcCurl_open(lua_State* tolua_S);
+int tolua_YOXSvcAudio_open(lua_State* tolua_S);
 
 namespace yox {
 
@@ -53,6 +54,8 @@ int OpenServiceBindings(lua_State* L) {
     // HTTP client and downloads.
     tolua_YOXSvcCurl_open(L);
     RegisterCurlExtras(L);
+    // Audio.
+    tolua_YOXSvcAudio_open(L);
     lua_settop(L, top);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "services/CYOXServices.h"
 
 #include "common/CYOXContext.h"
+#include "services/CYOXAudio.h"
 #include "services/CYOXCurl.h"
 #include "services/CYOXTimerSystem.h"
 #include "services/YOXCoreCfg.h"
@@ -13,6 +14,7 @@ CYOXServices::~CYOXServices() {
     CYOXServiceHooks& hooks = m_context.GetServiceHooks();
     hooks.advanceTimers = nullptr;
     hooks.completeHttp = hooks.pauseHttp = hooks.resumeHttp = nullptr;
+    hooks.pauseAudio = hooks.resumeAudio = nullptr;
     m_pCurl.reset();
     m_pTimers.reset();
 }
@@ -40,6 +42,21 @@ CYOXCurl& CYOXServices::GetCurl() {
         if (cfg.GetBool("IsNotActive", cfg.RefSlot(eRef_IsNotActive))) curl->Pause();
     }
     return *m_pCurl;
+}
+
+void CYOXServices::UseAudio() {
+    CYOXServiceHooks& hooks = m_context.GetServiceHooks();
+    if (hooks.pauseAudio) return;
+    hooks.pauseAudio = [] {
+        SimpleAudioEngine* audio = SimpleAudioEngine::sharedEngine();
+        audio->pauseAllEffects();
+        audio->pauseBackgroundMusic();
+    };
+    hooks.resumeAudio = [] {
+        SimpleAudioEngine* audio = SimpleAudioEngine::sharedEngine();
+        audio->resumeAllEffects();
+        audio->resumeBackgroundMusic();
+    };
 }
 
 void CYOXServices::Stop() {

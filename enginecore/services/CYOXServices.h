@@ -27,6 +27,9 @@ public:
     CYOXCurl& GetCurl();
     CYOXCurl* FindCurl() const { return m_pCurl.get(); }
 
+    // Pauses and resumes the process's audio with this context's engine.
+    void UseAudio();
+
     // Cancels what runs on other threads and silences audio; the services stay usable
     // for the rest of the shut-down.
     void Stop();
