@@ -136,6 +136,22 @@ struct CYOXCurlTransfer {
         return code;
     }
 
+    // Performs an HTTP transfer whose success is code 200; traces the outcome (and the
+    // URL) with okTrace, or failTrace when one is given.
+    bool PerformHttp(const char* okTrace, const char* failTrace) {
+        SetCertificates(easy.get(), request.ca);
+        const CURLcode rc = curl_easy_perform(easy.get());
+        if (rc != CURLE_OK) return Fail(curl_easy_strerror(rc));
+        response.nResponseCode = static_cast<int>(ResponseCode());
+        const bool ok = response.nResponseCode == 200;
+        if (const char* trace = ok ? okTrace : failTrace) {
+            client.Trace(trace);
+            client.Trace(request.url);
+        }
+        if (!ok) response.error = "HTTP response code " + std::to_string(response.nResponseCode);
+        return ok;
+    }
+
     // GET into memory or into an open file; success only with code 200.
     bool Get(FILE* file) {
         Common(true);
@@ -148,19 +164,7 @@ struct CYOXCurlTransfer {
             curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WriteToString);
             curl_easy_setopt(e, CURLOPT_WRITEDATA, &response.body);
         }
-        SetCertificates(e, request.ca);
-        const CURLcode rc = curl_easy_perform(e);
-        if (rc != CURLE_OK) return Fail(curl_easy_strerror(rc));
-        response.nResponseCode = static_cast<int>(ResponseCode());
-        if (response.nResponseCode == 200) {
-            client.Trace("Get Post ok!");
-            client.Trace(request.url);
-            return true;
-        }
-        client.Trace("Get Post fail!");
-        client.Trace(request.url);
-        response.error = "HTTP response code " + std::to_string(response.nResponseCode);
-        return false;
+        return PerformHttp("Get Post ok!", "Get Post fail!");
     }
 
     bool Post() {
@@ -172,17 +176,7 @@ struct CYOXCurlTransfer {
         curl_easy_setopt(e, CURLOPT_POSTFIELDS, request.data.c_str());
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
                          static_cast<curl_off_t>(std::strlen(request.data.c_str())));
-        SetCertificates(e, request.ca);
-        const CURLcode rc = curl_easy_perform(e);
-        if (rc != CURLE_OK) return Fail(curl_easy_strerror(rc));
-        response.nResponseCode = static_cast<int>(ResponseCode());
-        if (response.nResponseCode == 200) {
-            client.Trace("Post ok!");
-            client.Trace(request.url);
-            return true;
-        }
-        response.error = "HTTP response code " + std::to_string(response.nResponseCode);
-        return false;
+        return PerformHttp("Post ok!", nullptr);
     }
 
     bool GetIntoFile() {
