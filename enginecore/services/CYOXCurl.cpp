@@ -483,7 +483,7 @@ struct CYOXCurl::DownloadTask {
     std::atomic<bool> done{false};
     curl_off_t total = 0;
     FILE* out = nullptr;
-    CYOXCurl* client = nullptr;
+    CYOXSystemBridge* bridge = nullptr;  // taken on the engine thread
 };
 
 bool CYOXCurl::Download(const std::string& url, const std::string& file,
@@ -496,7 +496,7 @@ bool CYOXCurl::Download(const std::string& url, const std::string& file,
     task->file = file;
     task->notifyName = notifyName;
     task->kind = kind;
-    task->client = this;
+    task->bridge = &m_context.GetSystemBridge();
     if (coroutine && !coroutine->IsEmpty()) task->coroutine = std::move(coroutine);
     DownloadTask* raw = task.get();
     std::lock_guard<std::mutex> lock(m_downloadLock);
@@ -506,7 +506,7 @@ bool CYOXCurl::Download(const std::string& url, const std::string& file,
 }
 
 void CYOXCurl::RunDownload(DownloadTask& task) {
-    CYOXSystemBridge& bridge = m_context.GetSystemBridge();
+    CYOXSystemBridge& bridge = *task.bridge;
     bool ok = false;
     FilePtr out(std::fopen(task.file.c_str(), "wb"));
     EasyPtr easy(out ? curl_easy_init() : nullptr);
