@@ -20,6 +20,7 @@ class CYOXMessage;
 class CYOXPackageState;
 class CYOXScriptHost;
 class CYOXStartupCfg;
+class CYOXFontMgr;
 class CYOXTextureMgr;
 class CYOXStringTable;
 class CYOXSystemBridge;
@@ -112,6 +113,10 @@ public:
     // The texture manager, created on first use with this context's file system and store.
     CYOXTextureMgr& GetTextureMgr();
     CYOXTextureMgr* FindTextureMgr() const { return m_pTextureMgr.get(); }
+    // The font manager, created on first use (it installs the window manager's text-cache
+    // hooks).
+    CYOXFontMgr& GetFontMgr();
+    CYOXFontMgr* FindFontMgr() const { return m_pFontMgr.get(); }
 
 private:
     CYOXContext();
@@ -144,6 +149,11 @@ private:
         void operator()(CYOXTextureMgr* mgr) const;
     };
     std::unique_ptr<CYOXTextureMgr, TextureMgrDeleter> m_pTextureMgr;
+    // Fonts hold glyph pages of the texture manager: freed before it.
+    struct FontMgrDeleter {
+        void operator()(CYOXFontMgr* mgr) const;
+    };
+    std::unique_ptr<CYOXFontMgr, FontMgrDeleter> m_pFontMgr;
 };
 
 // The global configuration store of the current context (created on first use); null
