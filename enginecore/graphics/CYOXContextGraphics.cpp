@@ -1,6 +1,7 @@
 // The engine context's graphics members.
 #include "common/CYOXContext.h"
 #include "graphics/CYOXFontMgr.h"
+#include "graphics/CYOXImageSet.h"
 #include "graphics/CYOXTextCache.h"
 #include "graphics/CYOXTextureMgr.h"
 #include "services/CFileSystem.h"
@@ -25,4 +26,13 @@ CYOXFontMgr& CYOXContext::GetFontMgr() {
         CYOXTextCache::Install(GetWindowMgr());
     }
     return *m_pFontMgr;
+}
+
+void CYOXContext::ImageSetMgrDeleter::operator()(CYOXImageSetMgr* mgr) const {
+    delete mgr;
+}
+
+CYOXImageSetMgr& CYOXContext::GetImageSetMgr() {
+    if (!m_pImageSetMgr) m_pImageSetMgr.reset(new CYOXImageSetMgr(&GetFileSystem()));
+    return *m_pImageSetMgr;
 }

@@ -22,6 +22,7 @@ class CYOXScriptHost;
 class CYOXStartupCfg;
 class CYOXFontMgr;
 class CYOXTextureMgr;
+class CYOXImageSetMgr;
 class CYOXStringTable;
 class CYOXSystemBridge;
 class CYOXWindow;
@@ -117,6 +118,8 @@ public:
     // hooks).
     CYOXFontMgr& GetFontMgr();
     CYOXFontMgr* FindFontMgr() const { return m_pFontMgr.get(); }
+    // The image sets, created on first use with this context's file system.
+    CYOXImageSetMgr& GetImageSetMgr();
 
 private:
     CYOXContext();
@@ -154,6 +157,10 @@ private:
         void operator()(CYOXFontMgr* mgr) const;
     };
     std::unique_ptr<CYOXFontMgr, FontMgrDeleter> m_pFontMgr;
+    struct ImageSetMgrDeleter {
+        void operator()(CYOXImageSetMgr* mgr) const;
+    };
+    std::unique_ptr<CYOXImageSetMgr, ImageSetMgrDeleter> m_pImageSetMgr;
 };
 
 // The global configuration store of the current context (created on first use); null
