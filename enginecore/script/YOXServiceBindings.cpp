@@ -18,6 +18,7 @@ int tolua_YOXSvcTextures_open(lua_State* tolua_S);
 int tolua_YOXSvcCfg_open(lua_State* tolua_S);
 int tolua_YOXSvcAlloc_open(lua_State* tolua_S);
 int tolua_YOXSvcTween_open(lua_State* tolua_S);
+int tolua_YOXSvcTimer_open(lua_State* tolua_S);
 
 namespace yox {
 
@@ -42,6 +43,8 @@ int OpenServiceBindings(lua_State* L) {
     tolua_YOXSvcAlloc_open(L);
     // The easing module.
     tolua_YOXSvcTween_open(L);
+    // Timers.
+    tolua_YOXSvcTimer_open(L);
     lua_settop(L, top);
     return 0;
 }
