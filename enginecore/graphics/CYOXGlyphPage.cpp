@@ -1,7 +1,6 @@
 #include "graphics/CYOXGlyphPage.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "graphics/CYOXDC.h"
 #include "graphics/CYOXTextureMgr.h"
@@ -26,7 +25,7 @@ const YOXRect* CYOXGlyphPage::Find(uint64_t key) const {
 
 void CYOXGlyphPage::Empty() {
     m_glyphs.clear();
-    m_free.assign(1, YOXRect{0, kSize, 0, kSize});
+    m_packer.Init(kSize, kSize, false);
     // The entry stays (text caches refer to it); its pixels are cleared.
     if (ITextureObject* object = m_pTexture ? m_pTexture->PeekTextureObject() : nullptr;
         object && object->GetPixels()) {
@@ -44,8 +43,9 @@ const YOXRect* CYOXGlyphPage::Add(uint64_t key, const uint32_t* pixels, int widt
     if (const YOXRect* found = Find(key)) return found;
     if (!m_pTexture || !Fits(width, height, outline) || rowLength < width) return nullptr;
     const int pad = outline ? 4 : 2;
-    YOXRect slot;
-    if (!Pack(width + pad, height + pad, slot)) return nullptr;
+    const YOXPackRect placed = m_packer.Insert(width + pad, height + pad, PACK_BEST_AREA_FIT);
+    if (placed.height == 0) return nullptr;
+    const YOXRect slot{placed.x, placed.x + placed.width, placed.y, placed.y + placed.height};
     ITextureObject* texture = m_pTexture->GetTextureObject();
     int w = width, h = height;
     if (!outline) {
@@ -70,65 +70,6 @@ const YOXRect* CYOXGlyphPage::Add(uint64_t key, const uint32_t* pixels, int widt
     }
     const YOXRect rect{slot.left + 1, slot.left + 1 + w, slot.top + 1, slot.top + 1 + h};
     return &m_glyphs.emplace(key, rect).first->second;
-}
-
-bool CYOXGlyphPage::Pack(int width, int height, YOXRect& out) {
-    int bestArea = INT_MAX, bestShort = INT_MAX;
-    const YOXRect* best = nullptr;
-    for (const YOXRect& f : m_free) {
-        const int fw = f.Width(), fh = f.Height();
-        if (fw < width || fh < height) continue;
-        const int area = fw * fh - width * height;
-        const int shortSide = std::min(fw - width, fh - height);
-        if (area < bestArea || (area == bestArea && shortSide < bestShort)) {
-            best = &f;
-            bestArea = area;
-            bestShort = shortSide;
-        }
-    }
-    if (!best) return false;
-    out = {best->left, best->left + width, best->top, best->top + height};
-    SplitFree(out);
-    PruneFree();
-    return true;
-}
-
-void CYOXGlyphPage::SplitFree(const YOXRect& used) {
-    std::vector<YOXRect> next;
-    next.reserve(m_free.size() + 4);
-    for (const YOXRect& f : m_free) {
-        if (used.left >= f.right || used.right <= f.left || used.top >= f.bottom ||
-            used.bottom <= f.top) {
-            next.push_back(f);
-            continue;
-        }
-        if (used.left > f.left) next.push_back({f.left, used.left, f.top, f.bottom});
-        if (used.right < f.right) next.push_back({used.right, f.right, f.top, f.bottom});
-        if (used.top > f.top) next.push_back({f.left, f.right, f.top, used.top});
-        if (used.bottom < f.bottom) next.push_back({f.left, f.right, used.bottom, f.bottom});
-    }
-    m_free.swap(next);
-}
-
-void CYOXGlyphPage::PruneFree() {
-    auto contains = [](const YOXRect& a, const YOXRect& b) {
-        return b.left >= a.left && b.right <= a.right && b.top >= a.top && b.bottom <= a.bottom;
-    };
-    std::vector<bool> dead(m_free.size(), false);
-    for (size_t i = 0; i < m_free.size(); ++i) {
-        if (dead[i]) continue;
-        for (size_t j = 0; j < m_free.size(); ++j) {
-            if (i == j || dead[j]) continue;
-            if (contains(m_free[j], m_free[i])) {
-                dead[i] = true;
-                break;
-            }
-        }
-    }
-    size_t k = 0;
-    for (size_t i = 0; i < m_free.size(); ++i)
-        if (!dead[i]) m_free[k++] = m_free[i];
-    m_free.resize(k);
 }
 
 void CYOXGlyphPage::ReleaseGL() {

@@ -1,7 +1,8 @@
 #pragma once
-// CYOXGlyphPage: one 512 x 512 texture of the glyph cache. Glyphs are packed with a
-// free-rectangle bin packer and found again by their key (code, pixel size, outline).
-// The page owns its texture entry; it is not registered with the texture manager.
+// CYOXGlyphPage: one 512 x 512 texture of the glyph cache. Glyphs are packed by the
+// rectangle packer (best-area rule, no rotation) and found again by their key (code,
+// pixel size, outline). The page owns its texture entry; it is not registered with the
+// texture manager.
 
 #include <cstdint>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "common/YOXRect.h"
+#include "graphics/CYOXRectPacker.h"
 
 class CYOXTextureMgr;
 class IYOXTexture;
@@ -48,13 +50,8 @@ public:
     void RestoreGL();
 
 private:
-    // MaxRects over the free area: best area fit, ties by the shorter leftover side.
-    bool Pack(int width, int height, YOXRect& out);
-    void SplitFree(const YOXRect& used);
-    void PruneFree();
-
     CYOXTextureMgr& m_textures;
     std::unique_ptr<IYOXTexture> m_pTexture;
-    std::vector<YOXRect> m_free;
+    CYOXRectPacker m_packer;
     std::unordered_map<uint64_t, YOXRect> m_glyphs;
 };
