@@ -142,6 +142,8 @@ public:
     // Advance of one character in pixels (glyph width times the glyph scale), 0 without
     // a glyph.
     int Advance(char16_t c);
+    // Height of one line as drawn: the line box height at the font's zoom.
+    int GetLineStep() const { return LineStep(); }
 
 private:
     struct Face {
