@@ -1,6 +1,7 @@
 // The engine's render-object classes in registration order. A class that is not built yet
 // has no creator: objects of it load as stand-ins that keep their stored bytes. Fill in the
 // creator (YOXCreateRenderOf<CRenderObject_...>) when the class arrives.
+#include "render/CRenderObject_EditBox.h"
 #include "render/CRenderObject_Line.h"
 #include "render/CRenderObject_LuaLogic.h"
 #include "render/CRenderObject_Pitcture.h"
@@ -18,7 +19,7 @@ struct ClassRow {
 };
 
 constexpr ClassRow kClasses[] = {
-    {"EditBox", nullptr, true, nullptr},  // CRenderObject_EditBox
+    {"EditBox", &YOXCreateRenderOf<CRenderObject_EditBox>, true, nullptr},
     {"Picture", &YOXCreateRenderOf<CRenderObject_Pitcture>, true, nullptr},
     {"Frame", nullptr, true, nullptr},      // CRenderObject_Frame
     {"FrameHorz", nullptr, true, nullptr},  // CRenderObject_FrameHorz

@@ -21,6 +21,7 @@ class CYOXPackageState;
 class CYOXScriptHost;
 class CYOXServices;
 class CYOXStartupCfg;
+class CYOXFontMgr;
 class CYOXTextureMgr;
 class CYOXImageSetMgr;
 class CYOXStringTable;
@@ -118,6 +119,10 @@ public:
     // The texture manager, created on first use with this context's file system and store.
     CYOXTextureMgr& GetTextureMgr();
     CYOXTextureMgr* FindTextureMgr() const { return m_pTextureMgr.get(); }
+    // The font manager, created on first use (it installs the window manager's text-cache
+    // hooks).
+    CYOXFontMgr& GetFontMgr();
+    CYOXFontMgr* FindFontMgr() const { return m_pFontMgr.get(); }
     // The image sets, created on first use with this context's file system.
     CYOXImageSetMgr& GetImageSetMgr();
 
@@ -153,6 +158,11 @@ private:
         void operator()(CYOXTextureMgr* mgr) const;
     };
     std::unique_ptr<CYOXTextureMgr, TextureMgrDeleter> m_pTextureMgr;
+    // Fonts hold glyph pages of the texture manager: freed before it.
+    struct FontMgrDeleter {
+        void operator()(CYOXFontMgr* mgr) const;
+    };
+    std::unique_ptr<CYOXFontMgr, FontMgrDeleter> m_pFontMgr;
     struct ImageSetMgrDeleter {
         void operator()(CYOXImageSetMgr* mgr) const;
     };
