@@ -2,10 +2,12 @@
 // has no creator: objects of it load as stand-ins that keep their stored bytes. Fill in the
 // creator (YOXCreateRenderOf<CRenderObject_...>) when the class arrives.
 #include "render/CRenderObject_EditBox.h"
+#include "render/CRenderObject_Frame.h"
 #include "render/CRenderObject_Line.h"
 #include "render/CRenderObject_LuaLogic.h"
 #include "render/CRenderObject_Pitcture.h"
 #include "render/CRenderObject_Rectangle.h"
+#include "render/CRenderObject_ScrollBar.h"
 #include "render/CRenderObject_XMLLuaLogic.h"
 #include "render/CYOXRenderRegistry.h"
 
@@ -21,11 +23,11 @@ struct ClassRow {
 constexpr ClassRow kClasses[] = {
     {"EditBox", &YOXCreateRenderOf<CRenderObject_EditBox>, true, nullptr},
     {"Picture", &YOXCreateRenderOf<CRenderObject_Pitcture>, true, nullptr},
-    {"Frame", nullptr, true, nullptr},      // CRenderObject_Frame
-    {"FrameHorz", nullptr, true, nullptr},  // CRenderObject_FrameHorz
-    {"FrameVert", nullptr, true, nullptr},  // CRenderObject_FrameVert
+    {"Frame", &YOXCreateRenderOf<CRenderObject_Frame>, true, nullptr},
+    {"FrameHorz", &YOXCreateRenderOf<CRenderObject_FrameHorz>, true, nullptr},
+    {"FrameVert", &YOXCreateRenderOf<CRenderObject_FrameVert>, true, nullptr},
     {"Line", &YOXCreateRenderOf<CRenderObject_Line>, true, nullptr},
-    {"Link", nullptr, true, nullptr},  // CRenderObject_Link
+    {"Link", &YOXCreateRenderOf<CRenderObject_Link>, true, nullptr},
     {"Rectangle", &YOXCreateRenderOf<CRenderObject_Rectangle>, true, nullptr},
     {"Animate", nullptr, true, nullptr},     // CRenderObject_Animate
     {"Window", nullptr, true, nullptr},      // CRenderObject_Window
@@ -45,10 +47,10 @@ constexpr ClassRow kClasses[] = {
     {"SliderLogic", nullptr, true, nullptr},    // CRenderObject_SliderLogic
     {"DraggingLogic", nullptr, true, nullptr},  // CRenderObject_DraggingLogic
     {"VariableChange", nullptr, false, "EventLogic"},
-    {"ProgressControl", nullptr, false, nullptr},  // CRenderObject_ProgressControl
-    {"TopmostLogic", nullptr, false, nullptr},     // CRenderObject_TopmostLogic
-    {"VertScrollBar", nullptr, false, nullptr},    // CRenderObject_VertScrollBar
-    {"HorzScrollBar", nullptr, false, nullptr},    // CRenderObject_HorzScrollBar
+    {"ProgressControl", &YOXCreateRenderOf<CRenderObject_ProgressControl>, false, nullptr},
+    {"TopmostLogic", nullptr, false, nullptr},  // CRenderObject_TopmostLogic
+    {"VertScrollBar", &YOXCreateRenderOf<CRenderObject_VertScrollBar>, false, nullptr},
+    {"HorzScrollBar", &YOXCreateRenderOf<CRenderObject_HorzScrollBar>, false, nullptr},
     {"PictureFrame", &YOXCreateRenderOf<CRenderObject_PictureFrame>, false, nullptr},
     {"MoveLogic", nullptr, false, nullptr},   // CRenderObject_MoveLogic
     {"TimerLogic", nullptr, false, nullptr},  // CRenderObject_TimerLogic
