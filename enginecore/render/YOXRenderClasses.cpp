@@ -5,6 +5,7 @@
 #include "render/CRenderObject_Frame.h"
 #include "render/CRenderObject_Line.h"
 #include "render/CRenderObject_LuaLogic.h"
+#include "render/CRenderObject_Particle.h"
 #include "render/CRenderObject_Pitcture.h"
 #include "render/CRenderObject_Rectangle.h"
 #include "render/CRenderObject_ScrollBar.h"
@@ -29,18 +30,18 @@ constexpr ClassRow kClasses[] = {
     {"Line", &YOXCreateRenderOf<CRenderObject_Line>, true, nullptr},
     {"Link", &YOXCreateRenderOf<CRenderObject_Link>, true, nullptr},
     {"Rectangle", &YOXCreateRenderOf<CRenderObject_Rectangle>, true, nullptr},
-    {"Animate", nullptr, true, nullptr},     // CRenderObject_Animate
+    {"Animate", &YOXCreateRenderOf<CRenderObject_Animate>, true, nullptr},
     {"Window", nullptr, true, nullptr},      // CRenderObject_Window
     {"Context", nullptr, true, nullptr},     // CRenderObject_Context
     {"UserRender", nullptr, true, nullptr},  // CRenderObject_UserRender
     {"PictureMix", &YOXCreateRenderOf<CRenderObject_PitctureMix>, false, nullptr},
-    {"Particle", nullptr, true, nullptr},       // CRenderObject_Particle
+    {"Particle", &YOXCreateRenderOf<CRenderObject_Particle>, true, nullptr},
     {"BridgeMessage", nullptr, true, nullptr},  // CRenderObject_BridgeMessage
     {"MiniLogic", nullptr, false, nullptr},     // CRenderObject_MiniLogic
     {"LuaLogic", &YOXCreateRenderOf<CRenderObject_LuaLogic>, true, nullptr},
     {"EventLogic", nullptr, true, nullptr},  // CRenderObject_EventLogic
     {"XMLLuaLogic", &YOXCreateRenderOf<CRenderObject_XMLLuaLogic>, false, nullptr},
-    {"EffectLogic", nullptr, true, nullptr},    // CRenderObject_Effect
+    {"EffectLogic", &YOXCreateRenderOf<CRenderObject_Effect>, true, nullptr},
     {"ArrayLogic", nullptr, true, nullptr},     // CRenderObject_ArrayLogic
     {"ResizeLogic", nullptr, true, nullptr},    // CRenderObject_ResizeLogic
     {"TweenLogic", nullptr, true, nullptr},     // CRenderObject_TweenLogic
