@@ -1,6 +1,7 @@
 // The engine's render-object classes in registration order. A class that is not built yet
 // has no creator: objects of it load as stand-ins that keep their stored bytes. Fill in the
 // creator (YOXCreateRenderOf<CRenderObject_...>) when the class arrives.
+#include "render/CRenderObject_Container.h"
 #include "render/CRenderObject_EditBox.h"
 #include "render/CRenderObject_Frame.h"
 #include "render/CRenderObject_Line.h"
@@ -31,9 +32,9 @@ constexpr ClassRow kClasses[] = {
     {"Link", &YOXCreateRenderOf<CRenderObject_Link>, true, nullptr},
     {"Rectangle", &YOXCreateRenderOf<CRenderObject_Rectangle>, true, nullptr},
     {"Animate", &YOXCreateRenderOf<CRenderObject_Animate>, true, nullptr},
-    {"Window", nullptr, true, nullptr},      // CRenderObject_Window
-    {"Context", nullptr, true, nullptr},     // CRenderObject_Context
-    {"UserRender", nullptr, true, nullptr},  // CRenderObject_UserRender
+    {"Window", &YOXCreateRenderOf<CRenderObject_Window>, true, nullptr},
+    {"Context", &YOXCreateRenderOf<CRenderObject_Context>, true, nullptr},
+    {"UserRender", &YOXCreateRenderOf<CRenderObject_UserRender>, true, nullptr},
     {"PictureMix", &YOXCreateRenderOf<CRenderObject_PitctureMix>, false, nullptr},
     {"Particle", &YOXCreateRenderOf<CRenderObject_Particle>, true, nullptr},
     {"BridgeMessage", nullptr, true, nullptr},  // CRenderObject_BridgeMessage

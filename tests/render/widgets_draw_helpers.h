@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "common/YOXDCRegistry.h"
+#include "graphics/CYOXImageSet.h"
 #include "graphics/CYOXOpenGLESDC.h"
+#include "graphics/CYOXTextureMgr.h"
 #include "graphics/CYOXWin32DC.h"
 #include "graphics/YOXColor.h"
 #include "graphics/YOXHeadlessGL.h"
@@ -84,8 +86,6 @@ protected:
             n += Near(c, colour) ? 0 : 1;
         return n;
     }
-    // Writes the finished frame as a binary PPM (to look at a golden image).
-    void SavePPM(const std::string& path) const;
 
     YOXCoreCfg m_cfg;
     std::unique_ptr<CYOXDC> m_dc;
