@@ -7,21 +7,13 @@
 #include "render/CYOXRenderRegistry.h"
 #include "render/test_bytes.h"
 #include "render/test_context.h"
+#include "render/widget_test_helpers.h"
 
 namespace {
 
-std::vector<uint8_t> Stored(IRender& ro) {
-    CYOXMessage msg;
-    EXPECT_TRUE(ro.SerialObject(msg));
-    return std::vector<uint8_t>(msg.GetBuffer(), msg.GetBuffer() + msg.GetSize());
-}
-
-LayoutBytes Filling() {
-    LayoutBytes l;
-    l.sides[2] = 1;
-    l.sides[3] = 1;
-    return l;
-}
+using yoxtest::Filling;
+using yoxtest::Load;
+using yoxtest::Stored;
 
 using ContainerTest = ContextTest;
 

@@ -16,32 +16,16 @@
 #include "render/picture_helpers.h"
 #include "render/test_bytes.h"
 #include "render/test_context.h"
+#include "render/widget_test_helpers.h"
 #include "services/CYOXTimerSystem.h"
 
 namespace {
 
 using yoxtest::SpriteBytes;
 
-std::vector<uint8_t> Stored(IRender& ro) {
-    CYOXMessage msg;
-    EXPECT_TRUE(ro.SerialObject(msg));
-    return std::vector<uint8_t>(msg.GetBuffer(), msg.GetBuffer() + msg.GetSize());
-}
-
-std::unique_ptr<IRender> Load(const char* type, const Bytes& record) {
-    CYOXMessage in;
-    in.LoadBytes(record.data(), int(record.size()));
-    std::unique_ptr<IRender> ro = CYOXRenderRegistry::Get().CreateForLoad(type);
-    if (!ro || !ro->SerialObject(in)) return nullptr;
-    return ro;
-}
-
-LayoutBytes Filling() {
-    LayoutBytes l;
-    l.sides[2] = 1;
-    l.sides[3] = 1;
-    return l;
-}
+using yoxtest::Filling;
+using yoxtest::Load;
+using yoxtest::Stored;
 
 Bytes& F(Bytes& b, float f) {
     return b.raw(&f, 4);
@@ -470,7 +454,7 @@ TEST(EffectObject, RecordsLoadAndStoreUnchanged) {
     Bytes bad = CommonFieldBytes(15, 1, 0, "", Filling(), 0, -1, -1);
     bad.i32(0x7FFFFFFF);
     std::unique_ptr<IRender> damaged = Load("EffectLogic", Bytes().nested(bad));
-    if (damaged) EXPECT_EQ(dynamic_cast<CRenderObject_Effect*>(damaged.get())->effects.size(), 0u);
+    EXPECT_TRUE(!damaged || dynamic_cast<CRenderObject_Effect*>(damaged.get())->effects.empty());
 }
 
 }  // namespace

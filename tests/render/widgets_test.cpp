@@ -14,32 +14,16 @@
 #include "render/picture_helpers.h"
 #include "render/test_bytes.h"
 #include "render/test_context.h"
+#include "render/widget_test_helpers.h"
 #include "services/CYOXTimerSystem.h"
 
 namespace {
 
 using yoxtest::SpriteBytes;
 
-std::vector<uint8_t> Stored(IRender& ro) {
-    CYOXMessage msg;
-    EXPECT_TRUE(ro.SerialObject(msg));
-    return std::vector<uint8_t>(msg.GetBuffer(), msg.GetBuffer() + msg.GetSize());
-}
-
-std::unique_ptr<IRender> Load(const char* type, const Bytes& record) {
-    CYOXMessage in;
-    in.LoadBytes(record.data(), int(record.size()));
-    std::unique_ptr<IRender> ro = CYOXRenderRegistry::Get().CreateForLoad(type);
-    if (!ro || !ro->SerialObject(in)) return nullptr;
-    return ro;
-}
-
-LayoutBytes Filling() {
-    LayoutBytes l;
-    l.sides[2] = 1;
-    l.sides[3] = 1;
-    return l;
-}
+using yoxtest::Filling;
+using yoxtest::Load;
+using yoxtest::Stored;
 
 std::vector<std::string> OwnPaths(IRender& ro, const std::string& group) {
     CYOXEditHook* table = ro.GetAttributeTable();
@@ -88,6 +72,18 @@ protected:
         win->AddRender(std::move(ro));
         Observe(win);
         return raw;
+    }
+    // A bar filling its window, with 10-pixel arrows and thumb.
+    template <class T>
+    static std::unique_ptr<T> NewBar() {
+        auto bar = std::make_unique<T>();
+        bar->LayoutRect = CYOXLayout();
+        bar->LayoutRect.nRightSide = ALIGNED_RIGHT;
+        bar->LayoutRect.nBottomSide = ALIGNED_BOTTOM;
+        bar->First.SetFile("arrow10.png");
+        bar->Second.SetFile("arrow10.png");
+        bar->Thumb.SetFile("thumb10.png");
+        return bar;
     }
     int Count(const std::string& name) const {
         int n = 0;
@@ -313,13 +309,7 @@ TEST_F(WidgetTest, ZoomScalesPiecesMarginsAndLineWidth) {
 // Bar at (100, 50), 150 x 10: arrows of 10, track 130 from x 110 to 240, thumb of 10, so a
 // span of 120 for a range of 0..120 (one pixel per step).
 TEST_F(WidgetTest, ScrollBarGeometryAndSetPosition) {
-    auto made = std::make_unique<CRenderObject_HorzScrollBar>();
-    made->LayoutRect = CYOXLayout();
-    made->LayoutRect.nRightSide = ALIGNED_RIGHT;
-    made->LayoutRect.nBottomSide = ALIGNED_BOTTOM;
-    made->First.SetFile("arrow10.png");
-    made->Second.SetFile("arrow10.png");
-    made->Thumb.SetFile("thumb10.png");
+    auto made = NewBar<CRenderObject_HorzScrollBar>();
     made->Max = 120;
     CRenderObject_HorzScrollBar* bar = Place(std::move(made), 100, 50, 150, 10);
     ASSERT_EQ(win->GetRect(), (YOXRect{100, 250, 50, 60}));
@@ -342,13 +332,7 @@ TEST_F(WidgetTest, ScrollBarGeometryAndSetPosition) {
 }
 
 TEST_F(WidgetTest, ScrollBarClicksDragsAndArrowRepeat) {
-    auto made = std::make_unique<CRenderObject_HorzScrollBar>();
-    made->LayoutRect = CYOXLayout();
-    made->LayoutRect.nRightSide = ALIGNED_RIGHT;
-    made->LayoutRect.nBottomSide = ALIGNED_BOTTOM;
-    made->First.SetFile("arrow10.png");
-    made->Second.SetFile("arrow10.png");
-    made->Thumb.SetFile("thumb10.png");
+    auto made = NewBar<CRenderObject_HorzScrollBar>();
     made->Max = 120;
     made->TrackPos = 4;
     CRenderObject_HorzScrollBar* bar = Place(std::move(made), 100, 50, 150, 10);
@@ -430,13 +414,7 @@ TEST_F(WidgetTest, ScrollBarWithZeroRangeOrSpanNeverDivides) {
 }
 
 TEST_F(WidgetTest, VerticalBarDragsAlongY) {
-    auto made = std::make_unique<CRenderObject_VertScrollBar>();
-    made->LayoutRect = CYOXLayout();
-    made->LayoutRect.nRightSide = ALIGNED_RIGHT;
-    made->LayoutRect.nBottomSide = ALIGNED_BOTTOM;
-    made->First.SetFile("arrow10.png");
-    made->Second.SetFile("arrow10.png");
-    made->Thumb.SetFile("thumb10.png");
+    auto made = NewBar<CRenderObject_VertScrollBar>();
     made->Max = 60;
     CRenderObject_VertScrollBar* bar = Place(std::move(made), 20, 10, 10, 90);
     // Arrows 10 high, track from y 20 to 90 (70), span 60.
