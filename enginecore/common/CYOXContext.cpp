@@ -198,6 +198,7 @@ void CYOXContext::Shutdown() {
     m_serviceHooks = {};
     m_pStringTable.reset();
     m_pStartupCfg.reset();
+    m_pFontMgr.reset();  // emoji templates are windows
     // 2. The window manager and its tree, then every window that still lives outside
     //    the tree (created and never attached, or detached and kept).
     if (m_pWindowMgr) m_pWindowMgr->DeleteRoot();

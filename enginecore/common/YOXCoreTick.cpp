@@ -4,6 +4,7 @@
 #include "common/YOXCore.h"
 #include "common/YOXHostInfo.h"
 #include "graphics/CYOXDC.h"
+#include "graphics/CYOXFontMgr.h"
 #include "graphics/CYOXTextureMgr.h"
 #include "services/CYOXStringTable.h"
 #include "services/YOXCoreCfg.h"
@@ -90,6 +91,7 @@ void YOXCore_Pause() {
     YOXCoreCfg& cfg = ctx->GetCfg();
     cfg.SetBool("IsNotActive", cfg.RefSlot(eRef_IsNotActive), true);
     CYOXServiceHooks::Run(hooks.suspendFonts);
+    if (CYOXFontMgr* fonts = ctx->FindFontMgr()) fonts->ReleaseAllGL();
     if (CYOXTextureMgr* textures = ctx->FindTextureMgr()) textures->ReleaseAllGL();
     if (CYOXDC* dc = YOXGetCurrentDC()) dc->ReleaseBuffers();
     CYOXServiceHooks::Run(hooks.pauseAudio);
@@ -104,6 +106,7 @@ void YOXCore_Resume() {
     CYOXServiceHooks::Run(hooks.resumeHttp);
     CYOXServiceHooks::Run(hooks.restoreFonts);
     if (CYOXTextureMgr* textures = ctx->FindTextureMgr()) textures->RestoreAllGL();
+    if (CYOXFontMgr* fonts = ctx->FindFontMgr()) fonts->RestoreAllGL();
     if (CYOXDC* dc = YOXGetCurrentDC()) dc->ResetState();
     CYOXServiceHooks::Run(hooks.resumeAudio);
     Broadcast(*ctx, YOXMsg::OnYOXResume);

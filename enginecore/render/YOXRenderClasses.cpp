@@ -2,14 +2,20 @@
 // has no creator: objects of it load as stand-ins that keep their stored bytes. Fill in the
 // creator (YOXCreateRenderOf<CRenderObject_...>) when the class arrives.
 #include "render/CRenderObject_BridgeMessage.h"
+#include "render/CRenderObject_Container.h"
 #include "render/CRenderObject_DraggingLogic.h"
+#include "render/CRenderObject_EditBox.h"
 #include "render/CRenderObject_EventLogic.h"
+#include "render/CRenderObject_Frame.h"
 #include "render/CRenderObject_LayoutLogic.h"
 #include "render/CRenderObject_Line.h"
 #include "render/CRenderObject_LuaLogic.h"
 #include "render/CRenderObject_MiniLogic.h"
 #include "render/CRenderObject_MoveLogic.h"
+#include "render/CRenderObject_Particle.h"
+#include "render/CRenderObject_Pitcture.h"
 #include "render/CRenderObject_Rectangle.h"
+#include "render/CRenderObject_ScrollBar.h"
 #include "render/CRenderObject_SliderLogic.h"
 #include "render/CRenderObject_TimerLogic.h"
 #include "render/CRenderObject_TweenLogic.h"
@@ -26,37 +32,37 @@ struct ClassRow {
 };
 
 constexpr ClassRow kClasses[] = {
-    {"EditBox", nullptr, true, nullptr},    // CRenderObject_EditBox
-    {"Picture", nullptr, true, nullptr},    // CRenderObject_Pitcture
-    {"Frame", nullptr, true, nullptr},      // CRenderObject_Frame
-    {"FrameHorz", nullptr, true, nullptr},  // CRenderObject_FrameHorz
-    {"FrameVert", nullptr, true, nullptr},  // CRenderObject_FrameVert
+    {"EditBox", &YOXCreateRenderOf<CRenderObject_EditBox>, true, nullptr},
+    {"Picture", &YOXCreateRenderOf<CRenderObject_Pitcture>, true, nullptr},
+    {"Frame", &YOXCreateRenderOf<CRenderObject_Frame>, true, nullptr},
+    {"FrameHorz", &YOXCreateRenderOf<CRenderObject_FrameHorz>, true, nullptr},
+    {"FrameVert", &YOXCreateRenderOf<CRenderObject_FrameVert>, true, nullptr},
     {"Line", &YOXCreateRenderOf<CRenderObject_Line>, true, nullptr},
-    {"Link", nullptr, true, nullptr},  // CRenderObject_Link
+    {"Link", &YOXCreateRenderOf<CRenderObject_Link>, true, nullptr},
     {"Rectangle", &YOXCreateRenderOf<CRenderObject_Rectangle>, true, nullptr},
-    {"Animate", nullptr, true, nullptr},      // CRenderObject_Animate
-    {"Window", nullptr, true, nullptr},       // CRenderObject_Window
-    {"Context", nullptr, true, nullptr},      // CRenderObject_Context
-    {"UserRender", nullptr, true, nullptr},   // CRenderObject_UserRender
-    {"PictureMix", nullptr, false, nullptr},  // CRenderObject_PitctureMix
-    {"Particle", nullptr, true, nullptr},     // CRenderObject_Particle
+    {"Animate", &YOXCreateRenderOf<CRenderObject_Animate>, true, nullptr},
+    {"Window", &YOXCreateRenderOf<CRenderObject_Window>, true, nullptr},
+    {"Context", &YOXCreateRenderOf<CRenderObject_Context>, true, nullptr},
+    {"UserRender", &YOXCreateRenderOf<CRenderObject_UserRender>, true, nullptr},
+    {"PictureMix", &YOXCreateRenderOf<CRenderObject_PitctureMix>, false, nullptr},
+    {"Particle", &YOXCreateRenderOf<CRenderObject_Particle>, true, nullptr},
     {"BridgeMessage", &YOXCreateRenderOf<CRenderObject_BridgeMessage>, true, nullptr},
     {"MiniLogic", &YOXCreateRenderOf<CRenderObject_MiniLogic>, false, nullptr},
     {"LuaLogic", &YOXCreateRenderOf<CRenderObject_LuaLogic>, true, nullptr},
     {"EventLogic", &YOXCreateRenderOf<CRenderObject_EventLogic>, true, nullptr},
     {"XMLLuaLogic", &YOXCreateRenderOf<CRenderObject_XMLLuaLogic>, false, nullptr},
-    {"EffectLogic", nullptr, true, nullptr},  // CRenderObject_Effect
+    {"EffectLogic", &YOXCreateRenderOf<CRenderObject_Effect>, true, nullptr},
     {"ArrayLogic", &YOXCreateRenderOf<CRenderObject_ArrayLogic>, true, nullptr},
     {"ResizeLogic", &YOXCreateRenderOf<CRenderObject_ResizeLogic>, true, nullptr},
     {"TweenLogic", &YOXCreateRenderOf<CRenderObject_TweenLogic>, true, nullptr},
     {"SliderLogic", &YOXCreateRenderOf<CRenderObject_SliderLogic>, true, nullptr},
     {"DraggingLogic", &YOXCreateRenderOf<CRenderObject_DraggingLogic>, true, nullptr},
     {"VariableChange", nullptr, false, "EventLogic"},
-    {"ProgressControl", nullptr, false, nullptr},  // CRenderObject_ProgressControl
+    {"ProgressControl", &YOXCreateRenderOf<CRenderObject_ProgressControl>, false, nullptr},
     {"TopmostLogic", &YOXCreateRenderOf<CRenderObject_TopmostLogic>, false, nullptr},
-    {"VertScrollBar", nullptr, false, nullptr},  // CRenderObject_VertScrollBar
-    {"HorzScrollBar", nullptr, false, nullptr},  // CRenderObject_HorzScrollBar
-    {"PictureFrame", nullptr, false, nullptr},   // CRenderObject_PictureFrame
+    {"VertScrollBar", &YOXCreateRenderOf<CRenderObject_VertScrollBar>, false, nullptr},
+    {"HorzScrollBar", &YOXCreateRenderOf<CRenderObject_HorzScrollBar>, false, nullptr},
+    {"PictureFrame", &YOXCreateRenderOf<CRenderObject_PictureFrame>, false, nullptr},
     {"MoveLogic", &YOXCreateRenderOf<CRenderObject_MoveLogic>, false, nullptr},
     {"TimerLogic", &YOXCreateRenderOf<CRenderObject_TimerLogic>, false, nullptr},
     {"ArrayYOXWindowLogic", nullptr, false, "ArrayLogic"},

@@ -38,11 +38,16 @@ public:
     CYOXString strText;
 };
 
-// Registers TestRender (unlisted) unless the registry knows it already.
+// A class name the registry knows but this build has no code for: its objects load as
+// stand-ins that keep their stored bytes.
+inline constexpr const char* kPendingType = "PendingLogic";
+
+// Registers TestRender and the pending class (both unlisted) unless the registry knows them.
 inline void RegisterTestRender() {
     CYOXRenderRegistry& r = CYOXRenderRegistry::Get();
     if (!r.IsRegistered(TestRender::kType))
         r.Register(TestRender::kType, &YOXCreateRenderOf<TestRender>, false);
+    if (!r.IsRegistered(kPendingType)) r.Register(kPendingType, nullptr, false);
 }
 
 // The shared fields as stored at a version (IsVisible, nBlendMode, name, layout, nLayer,

@@ -257,8 +257,8 @@ TEST_F(WindowRecordTest, ClassesNotBuiltYetSurviveLoadAndSave) {
         CommonFieldBytes(15, 1, 1, "bg", LayoutBytes{}, 2, -1, 3).str("bg.png").i32(0x11223344);
     Bytes effect = CommonFieldBytes(15, 0, 0, "ev", LayoutBytes{}, 0, 1, -1).u8(1).u8(2);
     e.renders = {
-        {"Picture", picture},
-        {"EffectLogic", effect},
+        {"PendingLogic", picture},
+        {"PendingLogic", effect},
         {"TestRender", CommonFieldBytes(15, 1, 1, "", LayoutBytes{}, 0, -1, -1).i32(0).str("")}};
     CYOXWindow* w = LoadRecord(e.File());
     ASSERT_EQ(w->GetRenderCount(), 3);

@@ -21,7 +21,9 @@ class CYOXPackageState;
 class CYOXScriptHost;
 class CYOXServices;
 class CYOXStartupCfg;
+class CYOXFontMgr;
 class CYOXTextureMgr;
+class CYOXImageSetMgr;
 class CYOXStringTable;
 class CYOXSystemBridge;
 class CYOXWindow;
@@ -117,6 +119,12 @@ public:
     // The texture manager, created on first use with this context's file system and store.
     CYOXTextureMgr& GetTextureMgr();
     CYOXTextureMgr* FindTextureMgr() const { return m_pTextureMgr.get(); }
+    // The font manager, created on first use (it installs the window manager's text-cache
+    // hooks).
+    CYOXFontMgr& GetFontMgr();
+    CYOXFontMgr* FindFontMgr() const { return m_pFontMgr.get(); }
+    // The image sets, created on first use with this context's file system.
+    CYOXImageSetMgr& GetImageSetMgr();
 
 private:
     CYOXContext();
@@ -150,6 +158,15 @@ private:
         void operator()(CYOXTextureMgr* mgr) const;
     };
     std::unique_ptr<CYOXTextureMgr, TextureMgrDeleter> m_pTextureMgr;
+    // Fonts hold glyph pages of the texture manager: freed before it.
+    struct FontMgrDeleter {
+        void operator()(CYOXFontMgr* mgr) const;
+    };
+    std::unique_ptr<CYOXFontMgr, FontMgrDeleter> m_pFontMgr;
+    struct ImageSetMgrDeleter {
+        void operator()(CYOXImageSetMgr* mgr) const;
+    };
+    std::unique_ptr<CYOXImageSetMgr, ImageSetMgrDeleter> m_pImageSetMgr;
 };
 
 // The global configuration store of the current context (created on first use); null

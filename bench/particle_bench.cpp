@@ -1,0 +1,128 @@
+// Particles: 10,000 live particles (50 emitters of 200) stepped and drawn per frame.
+// Reports the CPU time per particle for the update alone and for the update together with
+// the drawing (batch append and the OpenGL frame), and the draw commands
+// one emitter costs per frame (one per emitter and texture is the target).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "common/CYOXContext.h"
+#include "common/YOXDCRegistry.h"
+#include "common/YOXRandom.h"
+#include "graphics/CYOXOpenGLESDC.h"
+#include "graphics/CYOXTextureMgr.h"
+#include "graphics/IYOXTexture.h"
+#include "graphics/Sprite.h"
+#include "render/YOXParticleSystem.h"
+#include "services/YOXCoreCfg.h"
+
+namespace {
+
+constexpr int kEmitters = 50;
+
+YOXParticleInfo BurstInfo() {
+    YOXParticleInfo I;
+    I.nEmission = 4000;
+    I.fLifetime = -1;
+    I.fParticleLifeMin = I.fParticleLifeMax = 1000;  // they stay alive
+    I.fSpread = 6.28f;
+    I.fSpeedMin = 0.5f, I.fSpeedMax = 2;
+    I.fGravityMin = 1, I.fGravityMax = 3;
+    I.fRadialAccelMin = -1, I.fRadialAccelMax = 1;
+    I.fSizeStart = 1, I.fSizeEnd = 0.5f, I.fSpinStart = 0, I.fSpinEnd = 0;
+    I.colColorStart = {1, 1, 1, 1};
+    I.colColorEnd = {1, 0, 0, 0};
+    return I;
+}
+
+std::vector<YOXParticleSystem> Filled() {
+    YOXRandomSeed(1);
+    std::vector<YOXParticleSystem> systems(kEmitters);
+    for (int e = 0; e < kEmitters; ++e) {
+        YOXParticleSystem& s = systems[size_t(e)];
+        s.info = BurstInfo();
+        s.fUpdSpeed = 0;
+        s.FireAt(float(20 * (e % 10) + 50), float(100 * (e / 10) + 50));
+        s.FixedUpdate(0.1f);
+        s.info.nEmission = 0;  // keep exactly the living ones
+    }
+    return systems;
+}
+
+int Alive(const std::vector<YOXParticleSystem>& systems) {
+    int n = 0;
+    for (const auto& s : systems)
+        n += s.nParticlesAlive;
+    return n;
+}
+
+void UpdateParticles(benchmark::State& state) {
+    auto systems = Filled();
+    for (auto _ : state) {
+        for (auto& s : systems)
+            s.Update(0.0001f);
+        benchmark::ClobberMemory();
+    }
+    state.counters["particles"] = Alive(systems);
+    state.counters["time_per_particle"] =
+        benchmark::Counter(Alive(systems), benchmark::Counter::kIsIterationInvariantRate |
+                                               benchmark::Counter::kInvert);
+}
+BENCHMARK(UpdateParticles)->Unit(benchmark::kMicrosecond);
+
+// Update and draw through OpenGL on a headless context (llvmpipe without a GPU), one
+// texture for all emitters.
+void UpdateAndAppend(benchmark::State& state) {
+    CYOXContext* ctx = CYOXContext::Create();
+    CYOXContext* previous = CYOXContext::SetCurrent(ctx);
+    YOXCoreCfg cfg;
+    CYOXOpenGLESDC dc;
+    dc.SetCfg(&cfg);
+    if (dc.Init(1024, 768, nullptr) != 1) {
+        state.SkipWithError("no OpenGL context");
+        CYOXContext::SetCurrent(previous);
+        CYOXContext::Free(ctx);
+        return;
+    }
+    CYOXDC* previousDC = YOXSetCurrentDC(&dc);
+    CYOXTextureMgr& mgr = ctx->GetTextureMgr();
+    mgr.SetTextureKind(YOX_TEXTURE_OPENGL);
+    std::vector<YOXColor> pixels(8 * 8, kYOXWhite);
+    mgr.Register(
+        std::make_unique<IYOXTexture>(mgr, mgr.CreateTextureObject(pixels.data(), 8, 8, 8, true)),
+        "spark.png");
+    Sprite sprite;
+    sprite.SetFile("spark.png");
+    auto systems = Filled();
+    for (auto& s : systems)
+        s.sprite = &sprite;
+    const YOXRect W{0, 1024, 0, 768};
+    for (auto _ : state) {
+        dc.BeginScene();
+        for (auto& s : systems) {
+            s.Update(0.0001f);
+            s.Render(&dc, W);
+        }
+        dc.EndScene();
+    }
+    state.counters["particles"] = Alive(systems);
+    state.counters["time_per_particle"] =
+        benchmark::Counter(Alive(systems), benchmark::Counter::kIsIterationInvariantRate |
+                                               benchmark::Counter::kInvert);
+    state.counters["commands_per_frame"] = dc.GetLastFrameCommandCount();
+    // One emitter alone.
+    dc.BeginScene();
+    systems[0].Render(&dc, W);
+    dc.EndScene();
+    state.counters["commands_one_emitter"] = dc.GetLastFrameCommandCount();
+    if (dc.GetLastFrameCommandCount() == 0) state.SkipWithError("nothing was drawn");
+    YOXSetCurrentDC(previousDC);
+    sprite.Reset();
+    systems.clear();
+    CYOXContext::SetCurrent(previous);
+    CYOXContext::Free(ctx);
+}
+BENCHMARK(UpdateAndAppend)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,111 @@
+// Containers: "Window" draws another window in its place (and never itself or an
+// ancestor, nor endlessly through another container), forwards its messages; "Context"
+// without a source stays empty; "UserRender" asks the window to draw. Both drawing
+// contexts; stored forms byte by byte.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "render/CRenderObject_Container.h"
+#include "render/CRenderObject_Rectangle.h"
+#include "render/CYOXRenderRegistry.h"
+#include "render/widgets_draw_helpers.h"
+#include "window/CYOXWindowMgr.h"
+
+namespace {
+
+using yoxtest::kBlue;
+using yoxtest::kGrey;
+using yoxtest::kRed;
+
+class ContainerDrawTest : public yoxtest::DrawTest {
+protected:
+    void SetUp() override {
+        DrawTest::SetUp();
+        YOXRegisterRenderClasses();
+        root = Window("root", nullptr, 0, 0, kW, kH);
+        ctx->GetWindowMgr().SetRoot(root);
+    }
+    CYOXWindow* Window(const char* name, CYOXWindow* parent, int x, int y, int w, int h) {
+        CYOXWindow* win = NewWindow(name);
+        if (parent) parent->AddChild(win);
+        CYOXLayout& l = win->GetLayout();
+        l.nLeft = x, l.nRight = x + w, l.nTop = y, l.nBottom = y + h;
+        win->SetDirty();
+        return win;
+    }
+    void Fill(CYOXWindow* w, YOXColor c) {
+        auto r = std::make_unique<CRenderObject_Rectangle>();
+        r->IsFill = 1;
+        r->FillColor = {uint8_t(YOXColorR(c)), uint8_t(YOXColorG(c)), uint8_t(YOXColorB(c)), 255};
+        w->AddRender(std::move(r));
+    }
+    CRenderObject_Window* Show(CYOXWindow* w, const char* target) {
+        auto c = std::make_unique<CRenderObject_Window>();
+        c->WindowName = target;
+        CRenderObject_Window* raw = c.get();
+        w->AddRender(std::move(c));
+        return raw;
+    }
+    CYOXWindow* root = nullptr;
+};
+
+TEST_P(ContainerDrawTest, WindowShowsAnotherWindowInItsPlace) {
+    CYOXWindow* stage = Window("stage", root, 10, 10, 30, 20);
+    CYOXWindow* panel = Window("panel", root, 0, 0, 8, 8);
+    Fill(panel, kRed);
+    CYOXWindow* inner = Window("dot", panel, 2, 2, 4, 4);
+    Fill(inner, kBlue);
+    Show(stage, "panel");
+    const int width = panel->GetWidth();
+    // Only the stage is drawn; the panel appears in its place at its size.
+    ctx->GetWindowMgr().RenderWindow(*stage, *m_dc, -1);
+    Finish();
+    EXPECT_TRUE(Filled({10, 40, 10, 12}, kRed));
+    EXPECT_TRUE(Filled({12, 16, 12, 16}, kBlue));
+    EXPECT_TRUE(Filled({16, 40, 16, 30}, kRed));
+    EXPECT_TRUE(Filled({0, 10, 0, 64}, kGrey));
+    EXPECT_TRUE(Filled({40, 128, 0, 64}, kGrey));
+    EXPECT_EQ(panel->GetWidth(), width) << "the shown window gets its size back";
+}
+
+TEST_P(ContainerDrawTest, NoSelfAncestorOrEndlessShowing) {
+    CYOXWindow* a = Window("a", root, 0, 0, 20, 20);
+    CYOXWindow* b = Window("b", root, 30, 0, 20, 20);
+    CYOXWindow* c = Window("c", a, 0, 0, 10, 10);
+    EXPECT_EQ(Show(c, "a")->FindTarget(), nullptr) << "an ancestor";
+    EXPECT_EQ(Show(c, "a:c")->FindTarget(), nullptr) << "its own window";
+    EXPECT_EQ(Show(a, "b")->FindTarget(), b);
+    Show(b, "a");  // a shows b, b shows a
+    Fill(a, kRed);
+    ctx->GetWindowMgr().RenderWindow(*a, *m_dc, -1);  // ends
+    Finish();
+    EXPECT_TRUE(Filled({0, 20, 0, 20}, kRed));
+}
+
+TEST_P(ContainerDrawTest, UserRenderAsksTheWindowOncePerDraw) {
+    CYOXWindow* w = Window("w", root, 0, 0, 10, 10);
+    Observe(w);
+    w->AddRender(std::make_unique<CRenderObject_UserRender>());
+    ctx->GetWindowMgr().RenderWindow(*w, *m_dc, -1);
+    ctx->GetWindowMgr().RenderWindow(*w, *m_dc, -1);
+    Finish();
+    int n = 0;
+    for (const SeenMessage& m : seen)
+        if (m.name == "OnUserRender") {
+            ++n;
+            EXPECT_TRUE(m.bytes.empty());
+            EXPECT_EQ(m.sender, w);
+        }
+    EXPECT_EQ(n, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, ContainerDrawTest,
+                         ::testing::Values(yoxtest::Kind::OpenGL, yoxtest::Kind::Software),
+                         [](const auto& info) {
+                             return info.param == yoxtest::Kind::OpenGL ? "OpenGL" : "Software";
+                         });
+
+}  // namespace
