@@ -101,7 +101,11 @@ TEST_F(PictureTest, PictureStoredFormBothWays) {
     // A new picture stores its defaults.
     CRenderObject_Pitcture fresh;
     SpriteBytes defaults;
-    Bytes expect = Bytes().nested(CommonFieldBytes(15, 1, 1, "", LayoutBytes{}, 0, -1, -1)
+    // The layout fills the window.
+    LayoutBytes fill;
+    fill.sides[2] = ALIGNED_RIGHT;
+    fill.sides[3] = ALIGNED_BOTTOM;
+    Bytes expect = Bytes().nested(CommonFieldBytes(15, 1, 1, "", fill, 0, -1, -1)
                                       .append(defaults.Nested())
                                       .i32(1)
                                       .i32(0)
@@ -110,19 +114,6 @@ TEST_F(PictureTest, PictureStoredFormBothWays) {
                                       .i32(0)
                                       .i32(0)
                                       .i32(0));
-    // The layout fills the window.
-    LayoutBytes fill;
-    fill.sides[2] = ALIGNED_RIGHT;
-    fill.sides[3] = ALIGNED_BOTTOM;
-    expect = Bytes().nested(CommonFieldBytes(15, 1, 1, "", fill, 0, -1, -1)
-                                .append(defaults.Nested())
-                                .i32(1)
-                                .i32(0)
-                                .i32(0)
-                                .i32(0)
-                                .i32(0)
-                                .i32(0)
-                                .i32(0));
     EXPECT_EQ(Stored(fresh), expect.vec());
 }
 
