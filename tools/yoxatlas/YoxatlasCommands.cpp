@@ -212,7 +212,7 @@ int Split(const std::string& picture, const std::string& outDir) {
     int failed = 0;
     std::string firstProblem;
     for (_Image* image : set.GetImageList()) {
-        const std::string name = image->name.str();
+        const std::string name = image->name;
         YOXRect r = image->rect;
         r.Normalize();
         std::string problem;
