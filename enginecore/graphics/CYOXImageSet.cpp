@@ -83,7 +83,7 @@ void CYOXImageSet::RebuildIndex() {
     std::string list = "|";
     for (const auto& image : m_images) {
         // The first image of a name is the one found by name.
-        m_index.emplace(image->name.c_str(), image.get());
+        m_index.emplace(image->name, image.get());
         list += image->name.c_str();
         list += "|";
     }
@@ -96,7 +96,8 @@ bool CYOXImageSet::Serial(CIArchive& ar) {
         bool ok = ar.SerialString(m_picture) && ar.SerialString(m_nameList) && ar.Serial(count);
         for (const auto& image : m_images) {
             if (!ok) break;
-            ok = ar.SerialString(image->name) && ar.Serial(image->rect.left) &&
+            CYOXString name(image->name);
+            ok = ar.SerialString(name) && ar.Serial(image->rect.left) &&
                  ar.Serial(image->rect.right) && ar.Serial(image->rect.top) &&
                  ar.Serial(image->rect.bottom);
         }
@@ -115,10 +116,12 @@ bool CYOXImageSet::Serial(CIArchive& ar) {
     images.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
         auto image = std::make_unique<_Image>();
-        if (!ar.SerialString(image->name) || !ar.Serial(image->rect.left) ||
+        CYOXString name;
+        if (!ar.SerialString(name) || !ar.Serial(image->rect.left) ||
             !ar.Serial(image->rect.right) || !ar.Serial(image->rect.top) ||
             !ar.Serial(image->rect.bottom))
             return false;
+        image->name = name.str();
         images.push_back(std::move(image));
     }
     if (ar.GetError() != SERIAL_OK) return false;

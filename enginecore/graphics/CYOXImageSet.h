@@ -18,7 +18,7 @@ class IFileSystem;
 
 // One named image of a set: its rectangle in the picture.
 struct _Image {
-    CYOXString name;
+    std::string name;
     YOXRect rect;
 };
 

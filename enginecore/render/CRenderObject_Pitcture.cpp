@@ -21,14 +21,20 @@ namespace {
 
 constexpr const char* kBool = "false|true|";
 
-void DeclareClip(CIEditHook* sink, YOXClipMargins& clip) {
-    sink->BeginGroup(&clip, "Clip", PK_READONLY);
+// A group of four edges: "left", "top", "right", "bottom".
+void DeclareEdges(CIEditHook* sink, void* group, const char* name, int32_t& left, int32_t& top,
+                  int32_t& right, int32_t& bottom) {
+    sink->BeginGroup(group, name, PK_READONLY);
     sink->PushGroup();
-    sink->EditInt(&clip.left, "left", PK_EDIT);
-    sink->EditInt(&clip.top, "top", PK_EDIT);
-    sink->EditInt(&clip.right, "right", PK_EDIT);
-    sink->EditInt(&clip.bottom, "bottom", PK_EDIT);
+    sink->EditInt(&left, "left", PK_EDIT);
+    sink->EditInt(&top, "top", PK_EDIT);
+    sink->EditInt(&right, "right", PK_EDIT);
+    sink->EditInt(&bottom, "bottom", PK_EDIT);
     sink->PopGroup();
+}
+
+void DeclareClip(CIEditHook* sink, YOXClipMargins& clip) {
+    DeclareEdges(sink, &clip, "Clip", clip.left, clip.top, clip.right, clip.bottom);
 }
 
 // IsClip, the margins (left, right, top, bottom) and IsClipByParent, as both pictures
@@ -309,13 +315,7 @@ void CRenderObject_PictureFrame::DeclareProperties(CIEditHook* sink) {
     sink->EditBOOL(&IsDrawFrameOnly, "IsDrawFrameOnly", PK_CHOICE_INDEX, kBool);
     sink->EditInt(&type, "type", PK_CHOICE_INDEX, "3x3|H3|V3|");
     YOXDeclareRenderColor(sink, mask, "mask");
-    sink->BeginGroup(&Rect, "Rect", PK_READONLY);
-    sink->PushGroup();
-    sink->EditInt(&Rect.left, "left", PK_EDIT);
-    sink->EditInt(&Rect.top, "top", PK_EDIT);
-    sink->EditInt(&Rect.right, "right", PK_EDIT);
-    sink->EditInt(&Rect.bottom, "bottom", PK_EDIT);
-    sink->PopGroup();
+    DeclareEdges(sink, &Rect, "Rect", Rect.left, Rect.top, Rect.right, Rect.bottom);
     sink->PopGroup();
 }
 

@@ -101,7 +101,11 @@ TEST_F(PictureTest, PictureStoredFormBothWays) {
     // A new picture stores its defaults.
     CRenderObject_Pitcture fresh;
     SpriteBytes defaults;
-    Bytes expect = Bytes().nested(CommonFieldBytes(15, 1, 1, "", LayoutBytes{}, 0, -1, -1)
+    // The layout fills the window.
+    LayoutBytes fill;
+    fill.sides[2] = ALIGNED_RIGHT;
+    fill.sides[3] = ALIGNED_BOTTOM;
+    Bytes expect = Bytes().nested(CommonFieldBytes(15, 1, 1, "", fill, 0, -1, -1)
                                       .append(defaults.Nested())
                                       .i32(1)
                                       .i32(0)
@@ -110,19 +114,6 @@ TEST_F(PictureTest, PictureStoredFormBothWays) {
                                       .i32(0)
                                       .i32(0)
                                       .i32(0));
-    // The layout fills the window.
-    LayoutBytes fill;
-    fill.sides[2] = ALIGNED_RIGHT;
-    fill.sides[3] = ALIGNED_BOTTOM;
-    expect = Bytes().nested(CommonFieldBytes(15, 1, 1, "", fill, 0, -1, -1)
-                                .append(defaults.Nested())
-                                .i32(1)
-                                .i32(0)
-                                .i32(0)
-                                .i32(0)
-                                .i32(0)
-                                .i32(0)
-                                .i32(0));
     EXPECT_EQ(Stored(fresh), expect.vec());
 }
 
@@ -415,6 +406,39 @@ TEST_F(PictureTest, BrushPaintsOnlyWhileAButtonIsHeld) {
     EXPECT_EQ(px[0], YOXMakeColor(0, 0, 0));
     EXPECT_EQ(px[8], YOXMakeColor(0, 0, 0));
     w->Delete();
+}
+
+}  // namespace
+
+namespace {
+
+// DrawAt centres the image on the point, scales it, and draws nothing of 1 pixel or less.
+TEST_F(PictureTest, DrawAtCentresOnThePoint) {
+    yoxtest::AddTexture("dot4.png", 4, 4, std::vector<YOXColor>(16, YOXMakeColor(255, 0, 0)));
+    CYOXWin32DC dc;
+    ASSERT_EQ(dc.Init(32, 32, nullptr), 1);
+    dc.BeginScene();
+    dc.Clear();
+    dc.FillRect({0, 32, 0, 32}, kYOXWhite);
+    dc.SetBlendMode(BM_REPLACE);
+    Sprite sp;
+    sp.SetFile("dot4.png");
+    sp.DrawAt(&dc, 10, 10, 0, {0, 32, 0, 32}, 1, 1);
+    sp.DrawAt(&dc, 24, 24, 0, {0, 32, 0, 32}, 2, 2);
+    sp.DrawAt(&dc, 24, 5, 0, {0, 32, 0, 32}, 0.25f, 0.25f);  // 1 x 1: nothing
+    dc.EndScene();
+    const uint32_t* px = dc.GetPixelBuffer();
+    auto at = [&](int x, int y) { return px[y * 32 + x]; };
+    int red = 0;
+    for (int i = 0; i < 32 * 32; ++i)
+        red += px[i] == YOXMakeColor(255, 0, 0) ? 1 : 0;
+    EXPECT_EQ(red, 16 + 64);
+    EXPECT_EQ(at(8, 8), YOXMakeColor(255, 0, 0));
+    EXPECT_EQ(at(11, 11), YOXMakeColor(255, 0, 0));
+    EXPECT_EQ(at(12, 12), kYOXWhite);
+    EXPECT_EQ(at(20, 20), YOXMakeColor(255, 0, 0));
+    EXPECT_EQ(at(27, 27), YOXMakeColor(255, 0, 0));
+    EXPECT_EQ(at(24, 5), kYOXWhite);
 }
 
 }  // namespace
