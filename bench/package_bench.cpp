@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -176,5 +177,31 @@ void BM_ReadPlainFile(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * kLargeSize);
 }
 BENCHMARK(BM_ReadPlainFile)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+
+// Both reads in every iteration, each timed on its own, so that they see the same load on
+// a shared machine. Counter "ratio": the plain read's time over the package read's (the
+// fastest of each), 1 meaning the package read is as fast.
+void BM_ReadRatio(benchmark::State& state) {
+    MakeLarge();
+    CYOXPackage package;
+    package.SetTrace(Quiet);
+    if (!package.OpenPackage(BenchDir() + "large.YOX")) state.SkipWithError("open failed");
+    std::vector<char> buffer(kChunk);
+    using Clock = std::chrono::steady_clock;
+    double bestPlain = 1e30, bestPackage = 1e30;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        auto plain = CDiskFile::Open(BenchDir() + "large.bin", "rb");
+        ReadAll(state, *plain, buffer);
+        const auto t1 = Clock::now();
+        auto entry = package.OpenEntry("large.bin");
+        ReadAll(state, *entry, buffer);
+        const auto t2 = Clock::now();
+        bestPlain = std::min(bestPlain, std::chrono::duration<double>(t1 - t0).count());
+        bestPackage = std::min(bestPackage, std::chrono::duration<double>(t2 - t1).count());
+    }
+    state.counters["ratio"] = bestPackage > 0 ? bestPlain / bestPackage : 0;
+}
+BENCHMARK(BM_ReadRatio)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace

@@ -1,9 +1,12 @@
 // yoxplayer: the engine's runtime for designs, and the project's black-box test harness.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "CYOXPlayer.h"
 #include "YOXPlayerOptions.h"
+#include "common/YOXDebug.h"
 
 int main(int argc, char** argv) {
     YOXPlayerOptions options;
@@ -16,6 +19,9 @@ int main(int argc, char** argv) {
         std::fputs(PlayerUsage(), stdout);
         return kPlayerOk;
     }
+    // The engine's debug text is for developers: shown on request only. Lua errors,
+    // message boxes and the player's own messages are printed regardless.
+    if (!options.verbose && !std::getenv("YOX_DEBUG")) yox::SetDebugSink([](std::string_view) {});
     CYOXPlayer player(std::move(options));
     return player.Run();
 }
