@@ -46,7 +46,7 @@ tsan: deps $(TSAN_DIR)/CMakeCache.txt
 
 run: deps $(RELEASE_DIR)/CMakeCache.txt
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
-	$(RELEASE_DIR)/tools/yoxdemo/yoxdemo
+	$(RELEASE_DIR)/editor/app/orvotool examples/sample.ui
 
 # Installs the release build under PREFIX (default /usr/local): programs in bin/, data in
 # share/orvotool/.

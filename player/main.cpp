@@ -22,6 +22,9 @@ int main(int argc, char** argv) {
     // The engine's debug text is for developers: shown on request only. Lua errors,
     // message boxes and the player's own messages are printed regardless.
     if (!options.verbose && !std::getenv("YOX_DEBUG")) yox::SetDebugSink([](std::string_view) {});
+    // Without a window there is no one to listen: sound goes to SDL's silent driver
+    // unless the environment names another.
+    if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
     CYOXPlayer player(std::move(options));
     return player.Run();
 }
