@@ -6,9 +6,14 @@ GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Uni
 DEBUG_DIR := build/debug
 RELEASE_DIR := build/release
 FUZZ_DIR := build/fuzz
+TSAN_DIR := build/tsan
+# The programs and tests that run threads: script workers, the notification queue, posted
+# callbacks, and the services with their own threads.
+TSAN_TARGETS ?= test_script test_common test_services
+TSAN_TESTS ?= ThreadLua|HostNotify|HostPost|ScriptSync|TickTest|Http|Audio|Timer
 FUZZ_SECONDS ?= 30
 
-.PHONY: all deps configure build run test bench fuzz format clean
+.PHONY: all deps configure build run test tsan install package bench fuzz format clean
 
 all: build
 
@@ -29,9 +34,31 @@ build: configure
 test: build
 	cd $(DEBUG_DIR) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
+$(TSAN_DIR)/CMakeCache.txt:
+	cmake -S . -B $(TSAN_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Debug -DYOX_TSAN=ON -DYOX_BUILD_BENCH=OFF
+
+# ThreadSanitizer build of the thread-related tests (tests/tsan.supp: Mesa's uninstrumented
+# driver threads).
+tsan: deps $(TSAN_DIR)/CMakeCache.txt
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target $(TSAN_TARGETS)
+	cd $(TSAN_DIR) && TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/tsan.supp" \
+	  ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
+
 run: deps $(RELEASE_DIR)/CMakeCache.txt
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 	$(RELEASE_DIR)/editor/app/orvotool examples/sample.ui
+
+# Installs the release build under PREFIX (default /usr/local): programs in bin/, data in
+# share/orvotool/.
+PREFIX ?= /usr/local
+install: deps $(RELEASE_DIR)/CMakeCache.txt
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+	cmake --install $(RELEASE_DIR) --prefix "$(PREFIX)"
+
+# The Debian package of the release build (build/release/orvotool_*.deb).
+package: deps $(RELEASE_DIR)/CMakeCache.txt
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+	cd $(RELEASE_DIR) && cpack -G DEB
 
 bench: deps $(RELEASE_DIR)/CMakeCache.txt
 	cmake --build $(RELEASE_DIR) -j $(JOBS)

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -176,5 +178,45 @@ void BM_ReadPlainFile(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * kLargeSize);
 }
 BENCHMARK(BM_ReadPlainFile)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+
+// Both reads in every iteration, each timed on its own, so that they see the same load on
+// a shared machine. Counters: "ratio", the plain read's time over the package read's in
+// CPU time of this thread (system time included, waiting for a core not), and
+// "wall_ratio" the same in elapsed time; the fastest iteration of each read counts. 1
+// means the package read is as fast as the plain one.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void BM_ReadRatio(benchmark::State& state) {
+    MakeLarge();
+    CYOXPackage package;
+    package.SetTrace(Quiet);
+    if (!package.OpenPackage(BenchDir() + "large.YOX")) state.SkipWithError("open failed");
+    std::vector<char> buffer(kChunk);
+    using Clock = std::chrono::steady_clock;
+    double cpuPlain = 1e30, cpuPackage = 1e30, wallPlain = 1e30, wallPackage = 1e30;
+    for (auto _ : state) {
+        const auto w0 = Clock::now();
+        const double c0 = ThreadSeconds();
+        auto plain = CDiskFile::Open(BenchDir() + "large.bin", "rb");
+        ReadAll(state, *plain, buffer);
+        const auto w1 = Clock::now();
+        const double c1 = ThreadSeconds();
+        auto entry = package.OpenEntry("large.bin");
+        ReadAll(state, *entry, buffer);
+        const auto w2 = Clock::now();
+        const double c2 = ThreadSeconds();
+        cpuPlain = std::min(cpuPlain, c1 - c0);
+        cpuPackage = std::min(cpuPackage, c2 - c1);
+        wallPlain = std::min(wallPlain, std::chrono::duration<double>(w1 - w0).count());
+        wallPackage = std::min(wallPackage, std::chrono::duration<double>(w2 - w1).count());
+    }
+    state.counters["ratio"] = cpuPackage > 0 ? cpuPlain / cpuPackage : 0;
+    state.counters["wall_ratio"] = wallPackage > 0 ? wallPlain / wallPackage : 0;
+}
+BENCHMARK(BM_ReadRatio)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace

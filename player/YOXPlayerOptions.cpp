@@ -40,6 +40,8 @@ const char* PlayerUsage() {
            "  --screenshot FILE  write the last drawn frame as PNG at exit\n"
            "  --software         draw with the software context instead of OpenGL\n"
            "  --strict           exit with status 3 when a Lua error was recorded\n"
+           "  --verbose          print the engine's debug text on standard error (also\n"
+           "                     when the environment variable YOX_DEBUG is set)\n"
            "exit status: 0 done, 1 fatal error, 2 bad arguments or input, 3 Lua error\n";
 }
 
@@ -67,6 +69,7 @@ bool ParsePlayerOptions(int argc, const char* const* argv, YOXPlayerOptions& o,
         bool* flag = name == "--headless"               ? &o.headless
                      : name == "--software"             ? &o.software
                      : name == "--strict"               ? &o.strict
+                     : name == "--verbose"              ? &o.verbose
                      : name == "--help" || name == "-h" ? &o.help
                                                         : nullptr;
         if (flag) {

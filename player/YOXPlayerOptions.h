@@ -14,6 +14,7 @@ struct YOXPlayerOptions {
     bool headless = false;
     bool software = false;
     bool strict = false;
+    bool verbose = false;  // the engine's debug text on standard error
     bool help = false;
     std::string root;     // resource root; empty: the design's folder, else the current one
     std::string startup;  // start-up file; empty: "default.cfg" in the root

@@ -2,9 +2,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "CYOXPlayer.h"
 #include "YOXPlayerOptions.h"
+#include "common/YOXDebug.h"
 
 int main(int argc, char** argv) {
     YOXPlayerOptions options;
@@ -17,6 +19,9 @@ int main(int argc, char** argv) {
         std::fputs(PlayerUsage(), stdout);
         return kPlayerOk;
     }
+    // The engine's debug text is for developers: shown on request only. Lua errors,
+    // message boxes and the player's own messages are printed regardless.
+    if (!options.verbose && !std::getenv("YOX_DEBUG")) yox::SetDebugSink([](std::string_view) {});
     // Without a window there is no one to listen: sound goes to SDL's silent driver
     // unless the environment names another.
     if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);

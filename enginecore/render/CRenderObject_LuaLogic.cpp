@@ -1,6 +1,7 @@
 #include "render/CRenderObject_LuaLogic.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "common/CIArchive.h"
@@ -22,7 +23,7 @@ constexpr char kOnLoad[] = "OnLoad";
 }  // namespace
 
 CRenderObject_LuaLogic::CRenderObject_LuaLogic() {
-    SetPropertySink(ClassSink<CRenderObject_LuaLogic>());
+    CRenderObject_LuaLogic::UpdateAttributeTable();
     RegisterHandler(kOnLoad, Bind<&CRenderObject_LuaLogic::OnLoad>());
 }
 
@@ -107,6 +108,31 @@ void CRenderObject_LuaLogic::Serial(CIArchive& ar) {
 
 // ---- Property description and commands.
 
+void CRenderObject_LuaLogic::UpdateAttributeTable() {
+    // The table depends on each link's address (its items are addressed from this object)
+    // and message (the name of its group).
+    std::string key;
+    for (const auto& l : m_links) {
+        char address[24];
+        std::snprintf(address, sizeof address, "%p", static_cast<const void*>(l.get()));
+        key += address;
+        key += ':';
+        key += l->Msg.view();
+        key.push_back('\0');
+    }
+    if (m_pTable && key == m_strTableKey) return;
+    m_pOldTable = std::move(m_pTable);
+    m_pTable = std::make_unique<CYOXEditHook>();
+    m_strTableKey = std::move(key);
+    SetPropertySink(m_pTable.get());
+    m_pTable->Build(this, [this](CIEditHook* sink) {
+        DeclareProperties(sink);  // its only top-level item is the "LuaLogic" group
+        sink->PushGroup();        // into that group
+        DeclareLinks(sink, false);
+        sink->PopGroup();
+    });
+}
+
 void CRenderObject_LuaLogic::DeclareProperties(CIEditHook* sink) {
     if (!sink) return;
     sink->BeginGroup(this, GetID(), PK_COMMANDS, "ListenMessage|AddLuaFunction|Paste|", &OnCommand,
@@ -114,9 +140,17 @@ void CRenderObject_LuaLogic::DeclareProperties(CIEditHook* sink) {
     sink->PushGroup();
     // Links live outside the object: their groups are detached, so the class's attribute
     // table (offsets from the object) never records them.
+    DeclareLinks(sink, true);
+    sink->EditString(&strLuaFile, "strLuaFile", PK_FILE, "*.lua", &OnFieldChanged, this);
+    sink->EditString(&callback, "callback", PK_EDIT, "", &OnFieldChanged, this);
+    sink->EditInt(&LuaFuncRef, "LuaFuncRef", PK_READONLY);
+    sink->PopGroup();
+}
+
+void CRenderObject_LuaLogic::DeclareLinks(CIEditHook* sink, bool detached) {
     for (auto& l : m_links) {
         sink->BeginGroup(l.get(), l->Msg.c_str(), PK_COMMANDS, "Delete|Copy|", &OnCommand, this, 0,
-                         1);
+                         detached ? 1 : 0);
         sink->PushGroup();
         sink->EditString(&l->Msg, "Msg", PK_EDIT);
         sink->EditBOOL(&l->ListenGlobal, "ListenGlobal", PK_CHOICE_INDEX, "false|true|");
@@ -126,10 +160,6 @@ void CRenderObject_LuaLogic::DeclareProperties(CIEditHook* sink) {
         sink->EditInt(&l->ExecuteCnt, "ExecuteCnt", PK_READONLY);
         sink->PopGroup();
     }
-    sink->EditString(&strLuaFile, "strLuaFile", PK_FILE, "*.lua", &OnFieldChanged, this);
-    sink->EditString(&callback, "callback", PK_EDIT, "", &OnFieldChanged, this);
-    sink->EditInt(&LuaFuncRef, "LuaFuncRef", PK_READONLY);
-    sink->PopGroup();
 }
 
 void CRenderObject_LuaLogic::OnCommand(void* userData, const char* text, void* object,

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +44,14 @@ public:
     void DeclareProperties(CIEditHook* sink) override;
     void Render(CYOXDC*, const YOXRect&) override {}
 
+protected:
+    // Each LuaLogic has an attribute table of its own. It starts with the class's items, at
+    // the same indices as in every other LuaLogic (the links' groups are detached there),
+    // followed by one group per link ("LuaLogic:<Msg>:ExecuteCnt" and the others) addressed
+    // from this object. The table is made again whenever the links change.
+    void UpdateAttributeTable() override;
+
+public:
     // Commands of the property pane: "ListenMessage", "AddLuaFunction", "Paste" (a link
     // from the "_LuaLogic" clipboard), and for one of its links "Delete" and "Copy".
     // False for an unknown command, a link that is not this object's, or a failed paste.
@@ -72,6 +81,8 @@ private:
     void UseHost(CYOXScriptHost& host);
     void ReleaseRefs(Link& link);
     void ReleaseAllRefs();
+    // The links' groups; detached when they are described as objects of their own.
+    void DeclareLinks(CIEditHook* sink, bool detached);
     void ReplaceLinks(std::vector<std::unique_ptr<Link>> links);
     int FindLink(const Link* link) const;
 
@@ -81,4 +92,7 @@ private:
     std::vector<std::unique_ptr<Link>> m_links;
     yox::CYOXScriptRefOwner m_refs;
     bool m_bListening = false;
+    std::unique_ptr<CYOXEditHook> m_pTable;
+    std::unique_ptr<CYOXEditHook> m_pOldTable;  // a change callback may still be running in it
+    std::string m_strTableKey;                  // the links m_pTable was made for
 };

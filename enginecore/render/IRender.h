@@ -85,8 +85,8 @@ public:
     // is.
     int GetAttributeNameRef(const char* name, int index = -1);
     int GetAttributeType(int index);
-    // The class's attribute table, built from this object when empty and bound to it; null
-    // for a class without one.
+    // The class's attribute table (or the object's own, see UpdateAttributeTable), built from
+    // this object when empty and bound to it; null for a class without one.
     CYOXEditHook* GetAttributeTable();
     CYOXEditHook* GetPropertySink() const { return m_pSink; }
 
@@ -117,6 +117,9 @@ public:
 protected:
     // Every class installs its class's attribute table in its constructor.
     void SetPropertySink(CYOXEditHook* sink) { m_pSink = sink; }
+    // Runs before every use of the attribute table. A class whose declarations depend on
+    // the object, not only on its class, installs a table of the object's own here.
+    virtual void UpdateAttributeTable() {}
     // The table shared by all objects of class T.
     template <class T>
     static CYOXEditHook* ClassSink();

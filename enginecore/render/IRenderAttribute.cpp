@@ -7,6 +7,7 @@
 #include "window/CYOXWindow.h"
 
 CYOXEditHook* IRender::GetAttributeTable() {
+    UpdateAttributeTable();
     if (!m_pSink) return nullptr;
     m_pSink->Build(this, [this](CIEditHook* sink) { DeclareProperties(sink); });
     return m_pSink;

@@ -11,6 +11,7 @@
 #include "script/YOXHostFunctions.h"
 #include "script/YOXLuaModules.h"
 #include "script/YOXScriptObject.h"
+#include "script/YOXToluaSupport.h"
 #include "services/DebugTrace.h"
 
 namespace {
@@ -88,6 +89,7 @@ bool CYOXScriptHost::Init() {
         SetLastError(error);
         return false;
     }
+    yox::GuardClassEvents(L);
     return RunBuffer(kCallMethodChunk, sizeof(kCallMethodChunk) - 1);
 }
 
@@ -118,7 +120,10 @@ CYOXScriptHost* CYOXScriptHost::FromSerial(uint64_t serial) {
 
 bool CYOXScriptHost::OpenModule(int (*open)(lua_State*)) {
     std::string error;
-    if (yox::CallProtected(m_pState.get(), open, &error)) return true;
+    if (yox::CallProtected(m_pState.get(), open, &error)) {
+        yox::GuardClassEvents(m_pState.get());
+        return true;
+    }
     SetLastError(error);
     DebugTraceText(m_strLastError);
     return false;

@@ -13,6 +13,7 @@
 #include "script/YOXLuaModules.h"
 #include "script/YOXMessageBox.h"
 #include "script/YOXScriptFile.h"
+#include "script/YOXToluaSupport.h"
 #include "services/CFileSystem.h"
 #include "services/DebugTrace.h"
 
@@ -111,6 +112,7 @@ bool CYOXThreadLua::OpenState() {
     lua_pushlightuserdata(L, this);
     lua_rawset(L, LUA_REGISTRYINDEX);
     lua_register(L, "YOXMessageBox", WorkerMessageBox);
+    yox::GuardClassEvents(L);
     lua_sethook(L, AbortHook, LUA_MASKCOUNT, 1000);
     m_pState = std::move(state);
     return true;

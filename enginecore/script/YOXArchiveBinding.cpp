@@ -178,8 +178,10 @@ void PushArchive(lua_State* L, CIArchive* ar) {
 int GetResultOp(lua_State* L) {
     CYOXMessage& msg = MessageSelf(L, "getResult");
     CIArchive* result = msg.getResult();
-    if (!result) return 0;
-    PushArchive(L, result);
+    if (!result)
+        lua_pushnil(L);
+    else
+        PushArchive(L, result);
     return 1;
 }
 

@@ -17,10 +17,11 @@ CYOXContext* BindContext(lua_State* L) {
     return CYOXContext::GetCurrent();
 }
 
-void ArgError(lua_State* L, int index, const char* function) {
+void ArgError(lua_State* L, int index, const char* function, const char* expected) {
     tolua_Error err;
-    // Fills err with the argument's position and expected type.
-    tolua_isstring(L, index > 0 ? index : lua_gettop(L) + 1, 0, &err);
+    err.index = index > 0 ? index : lua_gettop(L) + 1;
+    err.array = 0;
+    err.type = expected;
     const std::string text = std::string("#ferror in function '") + function + "'.";
     tolua_error(L, text.c_str(), &err);  // raises
     __builtin_unreachable();

@@ -19,8 +19,11 @@ std::string_view CheckBytes(lua_State* L, int index, const char* function);
 // The same, but none and nil give an empty view and *given is set to whether a string
 // was there.
 std::string_view OptBytes(lua_State* L, int index, const char* function, bool* given = nullptr);
-// Raises tolua++'s argument error for function at index.
-[[noreturn]] void ArgError(lua_State* L, int index, const char* function);
+// Raises tolua++'s argument error for function: argument index (0: the first missing one)
+// is not of type expected. The error record is filled here, never by a tolua++ check
+// (those accept nil without saying why).
+[[noreturn]] void ArgError(lua_State* L, int index, const char* function,
+                           const char* expected = "string");
 // Raises a Lua error with a formatted message (never returns).
 [[noreturn]] void BindError(lua_State* L, const char* format, ...)
     __attribute__((format(printf, 2, 3)));

@@ -19,8 +19,10 @@ int IntArrayGet(lua_State* L) {
     auto* self = static_cast<YOXIntArray*>(yox::BindSelf(L, "IntArray", "get"));
     const int64_t i = yox::BindToInt64(yox::BindNumber(L, 2, "get"));
     const int32_t* v = i >= 0 && i < self->size() ? self->at(static_cast<int>(i)) : nullptr;
-    if (!v) return 0;
-    lua_pushnumber(L, *v);
+    if (!v)
+        lua_pushnil(L);
+    else
+        lua_pushnumber(L, *v);
     return 1;
 }
 
@@ -28,8 +30,10 @@ int PointArrayGet(lua_State* L) {
     auto* self = static_cast<YOXPointArray*>(yox::BindSelf(L, "YOXPointArray", "get"));
     const int64_t i = yox::BindToInt64(yox::BindNumber(L, 2, "get"));
     const YOXPoint* p = i >= 0 && i < self->size() ? self->at(static_cast<int>(i)) : nullptr;
-    if (!p) return 0;
-    PushPointCopy(L, *p);
+    if (!p)
+        lua_pushnil(L);
+    else
+        PushPointCopy(L, *p);
     return 1;
 }
 
@@ -37,8 +41,10 @@ int PointListData(lua_State* L) {
     auto* self = static_cast<YOXPointList*>(yox::BindSelf(L, "YOXPointList", "data"));
     const int64_t it = yox::BindToInt64(yox::BindNumber(L, 2, "data"));
     const YOXPoint* p = it > 0 && it <= INT32_MAX ? self->data(static_cast<int>(it)) : nullptr;
-    if (!p) return 0;
-    PushPointCopy(L, *p);
+    if (!p)
+        lua_pushnil(L);
+    else
+        PushPointCopy(L, *p);
     return 1;
 }
 

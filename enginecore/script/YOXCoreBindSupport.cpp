@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "common/CYOXContext.h"
+#include "script/YOXBindSupport.h"
 #include "script/YOXScriptObject.h"
 #include "window/CYOXWindow.h"
 
@@ -102,12 +103,6 @@ void WrapField(lua_State* L, const char* name, lua_CFunction fn, const char* ext
 
 namespace yox {
 
-void BindArgError(lua_State* L, const char* function, tolua_Error* err) {
-    const std::string text = std::string("#ferror in function '") + function + "'.";
-    tolua_error(L, text.c_str(), err);  // raises
-    __builtin_unreachable();
-}
-
 void BindRangeError(lua_State* L, const char* function, const char* what, int64_t value,
                     int64_t limit) {
     // Lua's own formatting knows no 64-bit integers.
@@ -120,13 +115,8 @@ void BindRangeError(lua_State* L, const char* function, const char* what, int64_
 
 void* BindSelf(lua_State* L, const char* className, const char* function) {
     tolua_Error err;
-    if (lua_isnoneornil(L, 1)) {
-        err.index = 1;
-        err.array = 0;
-        err.type = className;
-        BindArgError(L, function, &err);
-    }
-    if (!tolua_isusertype(L, 1, className, 0, &err)) BindArgError(L, function, &err);
+    if (lua_isnoneornil(L, 1) || !tolua_isusertype(L, 1, className, 0, &err))
+        ArgError(L, 1, function, className);
     void* self = tolua_tousertype(L, 1, nullptr);
     if (!self) luaL_error(L, "invalid 'self' in function '%s'", function);
     return self;
@@ -135,14 +125,14 @@ void* BindSelf(lua_State* L, const char* className, const char* function) {
 void* BindOptObject(lua_State* L, int index, const char* className, const char* function) {
     if (lua_isnoneornil(L, index)) return nullptr;
     tolua_Error err;
-    if (!tolua_isusertype(L, index, className, 0, &err)) BindArgError(L, function, &err);
+    if (!tolua_isusertype(L, index, className, 0, &err)) ArgError(L, index, function, className);
     return tolua_tousertype(L, index, nullptr);
 }
 
 std::string BindString(lua_State* L, int index, const char* function) {
     if (lua_isnoneornil(L, index)) return std::string();
     tolua_Error err;
-    if (!tolua_isstring(L, index, 0, &err)) BindArgError(L, function, &err);
+    if (!tolua_isstring(L, index, 0, &err)) ArgError(L, index, function, "string");
     size_t length = 0;
     const char* text = lua_tolstring(L, index, &length);
     return text ? std::string(text, length) : std::string();
@@ -151,14 +141,14 @@ std::string BindString(lua_State* L, int index, const char* function) {
 double BindNumber(lua_State* L, int index, const char* function, double def) {
     if (lua_isnoneornil(L, index)) return def;
     tolua_Error err;
-    if (!tolua_isnumber(L, index, 0, &err)) BindArgError(L, function, &err);
+    if (!tolua_isnumber(L, index, 0, &err)) ArgError(L, index, function, "number");
     return lua_tonumber(L, index);
 }
 
 bool BindBool(lua_State* L, int index, const char* function, bool def) {
     if (lua_isnoneornil(L, index)) return def;
     tolua_Error err;
-    if (!tolua_isboolean(L, index, 0, &err)) BindArgError(L, function, &err);
+    if (!tolua_isboolean(L, index, 0, &err)) ArgError(L, index, function, "boolean");
     return lua_toboolean(L, index) != 0;
 }
 

@@ -13,13 +13,11 @@
 
 class CYOXWindow;
 struct lua_State;
-struct tolua_Error;
 
 namespace yox {
 
-// ---- Errors (each raises a Lua error and does not return).
-// "error in function 'name'." with tolua++'s account of the bad argument.
-[[noreturn]] void BindArgError(lua_State* L, const char* function, tolua_Error* err);
+// ---- Errors (each raises a Lua error and does not return; argument errors: ArgError in
+// script/YOXBindSupport.h).
 // An index or length the script got wrong.
 [[noreturn]] void BindRangeError(lua_State* L, const char* function, const char* what,
                                  int64_t value, int64_t limit);

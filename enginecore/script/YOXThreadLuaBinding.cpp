@@ -7,18 +7,13 @@
 
 #include "script/CYOXScriptHost.h"
 #include "script/CYOXThreadLua.h"
+#include "script/YOXBindSupport.h"
 #include "script/YOXToluaSupport.h"
 
 namespace yox {
 namespace {
 
 constexpr const char* kClass = "CYOXThreadLua";
-
-// Raises the Lua error (does not return).
-void ArgError(lua_State* L, const char* function, tolua_Error* err) {
-    const std::string text = std::string("#ferror in function '") + function + "'.";
-    tolua_error(L, text.c_str(), err);
-}
 
 CYOXScriptHost& HostOf(lua_State* L) {
     CYOXScriptHost* host = CYOXScriptHost::FromState(L);
@@ -29,7 +24,7 @@ CYOXScriptHost& HostOf(lua_State* L) {
 // self of a method: a worker of this state's host.
 CYOXThreadLua& Self(lua_State* L, const char* function) {
     tolua_Error err;
-    if (!tolua_isusertype(L, 1, kClass, 0, &err)) ArgError(L, function, &err);
+    if (!tolua_isusertype(L, 1, kClass, 0, &err)) ArgError(L, 1, function, kClass);
     auto* self = static_cast<CYOXThreadLua*>(tolua_tousertype(L, 1, nullptr));
     if (!self || !HostOf(L).IsWorker(self))
         luaL_error(L, "invalid 'self' in function '%s'", function);
@@ -38,7 +33,7 @@ CYOXThreadLua& Self(lua_State* L, const char* function) {
 
 std::string StringArg(lua_State* L, int index, const char* function) {
     tolua_Error err;
-    if (!tolua_isstring(L, index, 1, &err)) ArgError(L, function, &err);
+    if (!tolua_isstring(L, index, 1, &err)) ArgError(L, index, function, "string");
     size_t length = 0;
     const char* text = lua_tolstring(L, index, &length);
     return text ? std::string(text, length) : std::string();
@@ -46,7 +41,7 @@ std::string StringArg(lua_State* L, int index, const char* function) {
 
 int New(lua_State* L) {
     tolua_Error err;
-    if (!tolua_isusertable(L, 1, kClass, 0, &err)) ArgError(L, "new", &err);
+    if (!tolua_isusertable(L, 1, kClass, 0, &err)) ArgError(L, 1, "new", kClass);
     CYOXThreadLua* worker = HostOf(L).CreateWorker();
     if (!worker) {
         lua_pushnil(L);

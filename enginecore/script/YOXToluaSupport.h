@@ -9,6 +9,15 @@ namespace yox {
 // deletes an object; without it deleted userdata are only emptied.
 void RegisterToluaSupport(lua_State* L);
 
+// Replaces the functions of the script-visible "tolua" table by checked ones (once per
+// state, after tolua++ was opened).
+void GuardToluaTable(lua_State* L);
+
+// Wraps the events of every tolua++ class registered so far (its metatable's "__index",
+// "__gc", ..., which scripts can call directly) so that they check their arguments. Call
+// after opening bindings; classes guarded before are left as they are.
+void GuardClassEvents(lua_State* L);
+
 // YOXToluaForget for the userdata at index (any stack position): no pending collection,
 // and when that userdata holds object it is emptied and marked deleted.
 void ToluaForgetAt(lua_State* L, int index, const void* object);

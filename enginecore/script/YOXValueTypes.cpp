@@ -46,6 +46,7 @@ int PointMul(lua_State* L) {
 void RegisterValueTypes(lua_State* L) {
     RegisterToluaSupport(L);
     tolua_YOXValueTypes_open(L);
+    GuardToluaTable(L);
     luaL_getmetatable(L, "YOXPoint");
     lua_pushliteral(L, ".mul");
     lua_pushliteral(L, ".mul");

@@ -13,6 +13,7 @@
 #include "common/CYOXContext.h"
 #include "common/CYOXMessage.h"
 #include "render/IRender.h"
+#include "script/YOXBindSupport.h"
 #include "script/YOXCoreBindSupport.h"
 #include "script/YOXCoreBindingParts.h"
 #include "script/YOXRenderGuard.h"
@@ -36,14 +37,8 @@ CYOXWindow& WindowSelf(lua_State* L, const char* function) {
 // A render-object argument that must still exist.
 IRender* RenderArg(lua_State* L, int index, const char* function, CYOXWindow** window) {
     tolua_Error err;
-    if (lua_isnoneornil(L, index) || !tolua_isusertype(L, index, kRender, 0, &err)) {
-        if (lua_isnoneornil(L, index)) {
-            err.index = index;
-            err.array = 0;
-            err.type = kRender;
-        }
-        yox::BindArgError(L, function, &err);
-    }
+    if (lua_isnoneornil(L, index) || !tolua_isusertype(L, index, kRender, 0, &err))
+        yox::ArgError(L, index, function, kRender);
     IRender* ro = yox::CheckRender(L, index, window);
     if (!ro) luaL_error(L, "invalid render object in function '%s'", function);
     return ro;
@@ -128,7 +123,7 @@ int WindowEq(lua_State* L) {
 // window takes it; nil for a name that is not registered.
 int CreateRender(lua_State* L) {
     tolua_Error err;
-    if (!tolua_isusertable(L, 1, kRender, 0, &err)) yox::BindArgError(L, "CreateRender", &err);
+    if (!tolua_isusertable(L, 1, kRender, 0, &err)) yox::ArgError(L, 1, "CreateRender", kRender);
     const std::string name = yox::BindString(L, 2, "CreateRender");
     yox::PushOwnedRender(L, IRender::CreateRender(name.c_str()).release());
     return 1;

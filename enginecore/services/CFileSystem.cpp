@@ -13,6 +13,7 @@
 #include "services/CYOXPackage.h"
 #include "services/CYOXPackageFile.h"
 #include "services/CYOXPackageState.h"
+#include "services/YOXDataDir.h"
 #include "services/YOXDiskPath.h"
 #include "services/YOXFileCopy.h"
 #include "services/YOXPath.h"
@@ -21,14 +22,6 @@ namespace {
 
 // Longest path tried while searching.
 constexpr size_t kMaxSearchPath = PATH_MAX - 1;
-
-std::string ProgramDir() {
-    char buffer[PATH_MAX];
-    ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-    if (length <= 0) return "./";
-    std::string_view dir = yox::DirName(std::string_view(buffer, static_cast<size_t>(length)));
-    return dir.empty() ? "./" : std::string(dir);
-}
 
 struct DirItem {
     std::string name;
@@ -65,7 +58,7 @@ CFileSystem::CFileSystem(CYOXPackageState* state, std::string appDir)
         m_ownState = std::make_unique<CYOXPackageState>();
         m_state = m_ownState.get();
     }
-    m_appDir = appDir.empty() ? ProgramDir() : yox::WithTrailingSlash(appDir);
+    m_appDir = appDir.empty() ? yox::ProgramDir() : yox::WithTrailingSlash(appDir);
     m_excludedNames = {"bin", "package"};
     SetRoot(m_appDir);
 }
@@ -164,6 +157,12 @@ YOXFilePtr CFileSystem::SearchTree(std::string_view name, std::string_view mode,
         return nullptr;
     };
     return search(search, m_root);
+}
+
+std::string CFileSystem::GetMissingLogPath() const {
+    constexpr char kName[] = "file_no_exist.txt";
+    if (m_writePath.empty() || ::access(m_appDir.c_str(), W_OK) == 0) return m_appDir + kName;
+    return m_writePath + kName;
 }
 
 void CFileSystem::LogMissing(std::string_view name) const {

@@ -2,7 +2,8 @@
 // CFileSystem: the engine's file system. Finds names under the resource root, its
 // standard sub-folders, the search paths and, last, anywhere in the tree under the
 // root; or inside the current package. Keeps the record of the files used and logs
-// the bare names it cannot find to "file_no_exist.txt" in the program folder.
+// the bare names it cannot find to "file_no_exist.txt" in the program folder (in the write
+// path when the program folder cannot be written, as in a read-only installation).
 
 #include <map>
 #include <memory>
@@ -66,7 +67,7 @@ public:
     const std::string& GetCurrentPackage() const;
     // Full names of the used files, in first-use order, one per base name.
     const std::vector<std::string>& GetUsedFiles() const { return m_usedList; }
-    std::string GetMissingLogPath() const { return m_appDir + "file_no_exist.txt"; }
+    std::string GetMissingLogPath() const;
 
     void SetTrace(YOXTraceFn trace) { m_trace = std::move(trace); }
 

@@ -1,9 +1,14 @@
 #pragma once
-// CYOXAtomicFile: writes a file under a temporary name beside its target and renames
-// it over the target on Commit, so a failed write leaves the previous file intact.
-// Without Commit the temporary file is removed. Writes are gathered into large,
-// aligned blocks (the page cache then holds the file in large pieces, which makes
-// reading it back faster).
+// CYOXAtomicFile: writes a file that replaces its target only when complete. On Commit
+// the new bytes are flushed and renamed over the target, so a failed or interrupted write
+// leaves the previous file intact; without Commit nothing is left behind.
+//
+// Where the file system allows, the new file is written unnamed (O_TMPFILE) and only gets
+// a name on Commit: a process killed while writing leaves nothing. Elsewhere it is written
+// under a hidden name beside the target (".<name>.tmp<pid>_<n>"); such a file whose writer
+// process is gone is removed by the next write of the same target. Writes are gathered
+// into large, aligned blocks (the page cache then holds the file in large pieces, which
+// makes reading it back faster).
 
 #include <cstddef>
 #include <cstdint>
@@ -30,8 +35,19 @@ private:
     bool Flush();
 
     std::string m_target;
-    std::string m_temp;
+    std::string m_temp;  // empty while the file is unnamed
     int m_fd = -1;
     std::vector<uint8_t> m_buffer;
     std::string m_error;
 };
+
+namespace yox {
+
+// A fresh hidden name beside target for a file of this process (see above). Removes the
+// hidden files of target whose writer processes are gone.
+std::string HiddenTempName(const std::string& target);
+// Whether new files may be written unnamed (default true). False forces hidden names,
+// as on file systems without O_TMPFILE.
+void SetUnnamedTempFiles(bool allowed);
+
+}  // namespace yox

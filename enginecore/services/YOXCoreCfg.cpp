@@ -22,8 +22,17 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// The lower-cased entry name equals text as it stands (text is meant to be lower case).
+bool LowerEquals(std::string_view entryName, std::string_view text) {
+    if (entryName.size() != text.size()) return false;
+    for (size_t i = 0; i < entryName.size(); ++i)
+        if (LowerAscii(entryName[i]) != text[i]) return false;
+    return true;
+}
+
+// name matches ignoring case; altName is compared with the lower-cased entry name only.
 bool NameMatches(const YOXCfgEntry& e, const char* name, const char* altName) {
-    return (name && EqualNoCase(e.name, name)) || (altName && EqualNoCase(e.name, altName));
+    return (name && EqualNoCase(e.name, name)) || (altName && LowerEquals(e.name, altName));
 }
 
 bool IsNumeric(YOXCfgType t) {

@@ -46,9 +46,12 @@ void AppendDirRecord(std::vector<uint8_t>& out, std::string_view name, uint32_t 
 // the compiler splits it into two 16-byte halves.
 using ScrambleVec = uint8_t __attribute__((vector_size(32), aligned(1), may_alias));
 
-__attribute__((target_clones("avx2", "default"))) void ScrambleBytes(uint8_t* data, size_t count,
-                                                                     uint8_t key) {
-    if (key == 0) return;
+namespace {
+
+// One body, inlined twice: into an AVX2 function and into the baseline one. The choice is
+// made at run time by an ordinary CPU check (no ifunc resolver: that would run before a
+// sanitizer's runtime is set up).
+__attribute__((always_inline)) inline void ScrambleBody(uint8_t* data, size_t count, uint8_t key) {
     ScrambleVec wide;
     for (int i = 0; i < 32; ++i) {
         wide[i] = key;
@@ -64,6 +67,37 @@ __attribute__((target_clones("avx2", "default"))) void ScrambleBytes(uint8_t* da
     for (; i < count; ++i) {
         data[i] ^= key;
     }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) void ScrambleAvx2(uint8_t* data, size_t count, uint8_t key) {
+    ScrambleBody(data, count, key);
+}
+
+bool HasAvx2() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+#endif
+
+void ScrambleBaseline(uint8_t* data, size_t count, uint8_t key) {
+    ScrambleBody(data, count, key);
+}
+
+}  // namespace
+
+void ScrambleBytes(uint8_t* data, size_t count, uint8_t key) {
+    if (key == 0) return;
+#if defined(__x86_64__) || defined(__i386__)
+    if (HasAvx2()) {
+        ScrambleAvx2(data, count, key);
+        return;
+    }
+#endif
+    ScrambleBaseline(data, count, key);
 }
 
 }  // namespace yox

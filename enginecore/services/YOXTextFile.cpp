@@ -1,16 +1,14 @@
 #include "services/YOXTextFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
 
 #include "common/IFile.h"
+#include "services/CYOXAtomicFile.h"
 #include "services/DebugTrace.h"
 #include "services/IFileSystem.h"
 
@@ -21,18 +19,6 @@ std::string HostPath(std::string_view path) {
     std::string p(path);
     std::replace(p.begin(), p.end(), '\\', '/');
     return p;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
 }
 
 }  // namespace
@@ -80,34 +66,12 @@ bool ReadDiskText(std::string_view path, std::string& out) {
 }
 
 bool WriteFileReplacing(std::string_view path, std::string_view bytes) {
-    static std::atomic<unsigned> counter{0};
     const std::string target = HostPath(path);
     if (target.empty() || target.back() == '/') return false;
-
-    // A new file gets the usual permissions (umask applies); a replaced one keeps its own.
-    struct stat st {};
-    const bool replacing = ::stat(target.c_str(), &st) == 0;
-
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = target + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) {
-        DebugTrace("can not write %s", target.c_str());
-        return false;
-    }
-    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    if (ok && replacing) ok = ::fchmod(fd, st.st_mode & 07777) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = std::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        DebugTrace("can not write %s", target.c_str());
-    }
-    return ok;
+    CYOXAtomicFile file(target);
+    if (file.Write(bytes.data(), bytes.size()) && file.Commit()) return true;
+    DebugTrace("can not write %s", target.c_str());
+    return false;
 }
 
 }  // namespace yox

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -12,6 +11,7 @@
 #include "common/CYOXContext.h"
 #include "common/CYOXMessage.h"
 #include "services/CFileSystem.h"
+#include "services/CYOXAtomicFile.h"
 #include "services/DebugTrace.h"
 #include "services/YOXDiskPath.h"
 #include "services/YOXPath.h"
@@ -47,10 +47,8 @@ bool ReadWholeDiskFile(const std::string& path, std::string& out) {
 // Keeps the file at path as path + "_bk": a second link to the same bytes (nothing is
 // copied, and path itself is never missing), or a copy where links are not possible.
 bool KeepBackup(const std::string& path) {
-    static std::atomic<unsigned> counter{0};
     const std::string backup = path + "_bk";
-    const std::string temp =
-        backup + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+    const std::string temp = HiddenTempName(backup);
     if (::link(path.c_str(), temp.c_str()) == 0) {
         if (std::rename(temp.c_str(), backup.c_str()) == 0) return true;
         ::unlink(temp.c_str());

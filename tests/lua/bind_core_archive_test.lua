@@ -55,6 +55,11 @@ fails(function() n:setMsgPos(-1) end, "out of range", "setMsgPos(-1)")
 fails(function() n:Write("abc", 10) end, "out of range", "Write beyond the bytes")
 fails(function() n:int("x") end, "error in function 'int'", "int('x')")
 
+-- No result: exactly one value, nil.
+local plain = CYOXMessage:new_local()
+eq(select("#", plain:getResult()), 1, "getResult without a result gives one value")
+eq(tostring(plain:getResult()), "nil", "getResult without a result")
+
 -- A result belongs to its message.
 local r = CYOXMessage:new()
 r:int(9)

@@ -37,6 +37,15 @@ fails(function() a:set(2, 1) end, "out of range", "IntArray set past the end")
 local points = YOXPointArray:new_local()
 points:push(YOXPoint(1, 2))
 eq(points:get(0).y, 2, "YOXPointArray")
+-- Past the end: exactly one value, nil.
+for what, fn in pairs({
+    ["IntArray:get"] = function() return a:get(99) end,
+    ["YOXPointArray:get"] = function() return points:get(1) end,
+    ["YOXPointList:data"] = function() return YOXPointList:new_local():data(12345) end,
+}) do
+    eq(select("#", fn()), 1, what .. " past the end gives one value")
+    eq(fn(), nil, what .. " past the end")
+end
 local list = YOXPointList:new_local()
 list:push_back(YOXPoint(1, 0))
 list:push_front(YOXPoint(0, 0))

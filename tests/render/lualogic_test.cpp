@@ -216,12 +216,12 @@ TEST(LuaLogicProperties, DescriptionOfBothClasses) {
     EXPECT_EQ(xmlSink.lines, xmlExpected);
 }
 
-TEST(LuaLogicProperties, TheAttributeTableHoldsOnlyTheObjectsOwnFields) {
-    // The first object described has links: they must not enter the class's table, which
-    // addresses every instance by offsets from the object.
+TEST(LuaLogicProperties, FieldsKeepTheirIndicesInEveryObject) {
+    // The first object described has links: the object's own fields still have the same
+    // indices in every LuaLogic, whatever links each has.
     CRenderObject_LuaLogic first;
     first.AddLink().Msg = "OnClick";
-    EXPECT_EQ(first.GetAttributeNameRef("LuaLogic:OnClick:Msg"), -1);
+    EXPECT_GE(first.GetAttributeNameRef("LuaLogic:OnClick:Msg"), 0);
     const int file = first.GetAttributeNameRef("LuaLogic:strLuaFile");
     const int cb = first.GetAttributeNameRef("LuaLogic:callback");
     const int ref = first.GetAttributeNameRef("LuaLogic:LuaFuncRef");
@@ -237,6 +237,52 @@ TEST(LuaLogicProperties, TheAttributeTableHoldsOnlyTheObjectsOwnFields) {
     other.SetAttribute(cb, "Other");
     EXPECT_EQ(other.callback, "Other");
     EXPECT_EQ(other.LuaFuncRef, -1);
+}
+
+TEST(LuaLogicProperties, EveryObjectReachesItsLinksThroughAttributePaths) {
+    // The first LuaLogic has no links; the later ones still show theirs, each its own.
+    CRenderObject_LuaLogic first;
+    EXPECT_EQ(first.GetAttributeNameRef("LuaLogic:OnClick:ExecuteCnt"), -1);
+    CRenderObject_LuaLogic a;
+    a.AddLink().Msg = "OnClick";
+    a.AddLink().Msg = "OnDrag";
+    CRenderObject_LuaLogic b;
+    b.AddLink().Msg = "OnDrag";
+    a.GetLink(0)->ExecuteCnt = 7;
+    a.GetLink(1)->ExecuteCnt = 9;
+    b.GetLink(0)->ExecuteCnt = 4;
+
+    struct Case {
+        CRenderObject_LuaLogic* ro;
+        const char* path;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{&a, "LuaLogic:OnClick:ExecuteCnt", "7"}, Case{&a, "LuaLogic:OnDrag:ExecuteCnt", "9"},
+          Case{&b, "LuaLogic:OnDrag:ExecuteCnt", "4"}, Case{&a, "LuaLogic:OnClick:Msg", "OnClick"},
+          Case{&b, "LuaLogic:OnDrag:ListenGlobal", "false"}}) {
+        const int index = c.ro->GetAttributeNameRef(c.path);
+        ASSERT_GE(index, 0) << c.path;
+        EXPECT_STREQ(c.ro->GetAttribute(index), c.text) << c.path;
+    }
+    EXPECT_EQ(b.GetAttributeNameRef("LuaLogic:OnClick:ExecuteCnt"), -1);
+
+    // Written through the path, into the right link of the right object.
+    b.SetAttribute(b.GetAttributeNameRef("LuaLogic:OnDrag:LuaFunc"), "Dragged");
+    b.SetAttribute(b.GetAttributeNameRef("LuaLogic:OnDrag:ListenGlobal"), "true");
+    EXPECT_EQ(b.GetLink(0)->LuaFunc, "Dragged");
+    EXPECT_EQ(b.GetLink(0)->ListenGlobal, 1);
+    EXPECT_EQ(a.GetLink(1)->LuaFunc, "");
+
+    // A renamed, added or removed link changes the paths.
+    a.SetAttribute(a.GetAttributeNameRef("LuaLogic:OnClick:Msg"), "OnPress");
+    EXPECT_EQ(a.GetAttributeNameRef("LuaLogic:OnClick:Msg"), -1);
+    const int pressed = a.GetAttributeNameRef("LuaLogic:OnPress:ExecuteCnt");
+    ASSERT_GE(pressed, 0);
+    EXPECT_STREQ(a.GetAttribute(pressed), "7");
+    EXPECT_TRUE(a.DoCommand("Delete", a.GetLink(0)));
+    EXPECT_EQ(a.GetAttributeNameRef("LuaLogic:OnPress:ExecuteCnt"), -1);
+    EXPECT_STREQ(a.GetAttribute(a.GetAttributeNameRef("LuaLogic:OnDrag:ExecuteCnt")), "9");
 }
 
 // ---- Commands and the clipboard.

@@ -114,6 +114,17 @@ TEST(ConfigStore, AlternativeNameFindsEntry) {
     EXPECT_EQ(cfg.Ref("nDPI", "dpi"), 0);
     EXPECT_EQ(cfg.Ref("nDPI"), -1);
 
+    // The alternative name is compared with the lower-cased entry name as it stands.
+    YOXCoreCfg mixed;
+    mixed.SetInt("Speed", nullptr, 3);
+    struct Case {
+        const char* altName;
+        int want;
+    };
+    for (const Case& c : {Case{"speed", 0}, Case{"Speed", -1}, Case{"SPEED", -1}, Case{"spee", -1}})
+        EXPECT_EQ(mixed.Ref("other", c.altName), c.want) << c.altName;
+    EXPECT_EQ(mixed.Ref("SPEED", "x"), 0);  // the first name ignores case
+
     // The first entry matching either name wins.
     YOXCoreCfg two;
     two.SetInt("old", nullptr, 1);

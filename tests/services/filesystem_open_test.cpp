@@ -1,7 +1,9 @@
 // CFileSystem::Open: where a name is looked for, exclusions and the missing-file log.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "services/CFileSystem.h"
@@ -116,6 +118,29 @@ TEST_F(FileSystemOpen, MissingBareNameIsLoggedAndTraced) {
     EXPECT_EQ(fstest::ReadFile(app / "file_no_exist.txt"), "\nnothing.xyz\ngone.ui");
     EXPECT_NE(trace.find("nothing.xyz"), std::string::npos);
     EXPECT_EQ(fs.Open("", "rb"), nullptr);
+}
+
+TEST(FileSystemMissingLog, GoesToTheWritePathWhenTheProgramFolderIsNotWritable) {
+    fstest::TempDir root;
+    CYOXPackageState state;
+    // A program folder that cannot be written: gone (as root, permissions do not stop
+    // writes), or read-only when the test runs as another user.
+    fstest::TempDir app;
+    const std::string gone = app / "gone/";
+    for (const bool readOnly : {false, true}) {
+        if (readOnly && ::geteuid() == 0) continue;
+        const std::string appDir = readOnly ? app.path() : gone;
+        if (readOnly) ::chmod(app.path().c_str(), 0555);
+        {
+            CFileSystem fs(&state, appDir);
+            fs.SetRoot(root.path());
+            EXPECT_EQ(fs.GetMissingLogPath(), root / "file_no_exist.txt");
+            EXPECT_EQ(fs.Open("absent.png", "rb"), nullptr);
+            EXPECT_EQ(fstest::ReadFile(root / "file_no_exist.txt"), "\nabsent.png") << readOnly;
+        }
+        if (readOnly) ::chmod(app.path().c_str(), 0755);
+        std::remove((root / "file_no_exist.txt").c_str());
+    }
 }
 
 TEST_F(FileSystemOpen, TreeSearchSurvivesLinkLoops) {

@@ -89,11 +89,21 @@ run "$PLAYER" --headless --ticks 1 --screenshot no/such/folder/shot.png
 [ "$STATUS" -eq 1 ] || fail "an unwritable screenshot exited $STATUS"
 grep -q "^yoxplayer: cannot write the screenshot" err.txt || fail "no message: $(cat err.txt)"
 
-# ---- print goes to standard output, debug text to standard error.
+# ---- print goes to standard output; the engine's debug text goes to standard error only
+# with --verbose or YOX_DEBUG set.
 run "$PLAYER" --headless --ticks 0 --input empty.input --script hello.lua
 [ "$STATUS" -eq 0 ] || fail "hello.lua exited $STATUS"
 [ "$(cat out.txt)" = "hello" ] || fail "standard output was '$(cat out.txt)'"
-grep -q "DoFile:.*hello.lua" err.txt || fail "no debug text for the loaded file"
+[ ! -s err.txt ] || fail "debug text without --verbose: $(cat err.txt)"
+for verbose in "--verbose" "YOX_DEBUG=1"; do
+    if [ "$verbose" = "--verbose" ]; then
+        run "$PLAYER" --verbose --headless --ticks 0 --script hello.lua
+    else
+        run env YOX_DEBUG=1 "$PLAYER" --headless --ticks 0 --script hello.lua
+    fi
+    [ "$(cat out.txt)" = "hello" ] || fail "$verbose: standard output was '$(cat out.txt)'"
+    grep -q "DoFile:.*hello.lua" err.txt || fail "$verbose: no debug text for the loaded file"
+done
 
 # ---- A Lua error: status 0 without --strict, 3 with it; the message box is printed.
 run "$PLAYER" --headless --ticks 1 --script syntax.lua

@@ -1,6 +1,7 @@
 #pragma once
 // YOXRect: four int32 in the order left, right, top, bottom. Both bounds belong to
-// the rectangle; left = right and top = bottom is the empty rectangle.
+// the rectangle; left = right and top = bottom is the empty rectangle. Arithmetic
+// saturates at the int32 limits.
 
 #include <algorithm>
 #include <cstdint>
@@ -20,15 +21,18 @@ struct YOXRect {
 
     constexpr bool operator==(const YOXRect& o) const = default;
 
-    constexpr int32_t Width() const { return right - left; }
-    constexpr int32_t Height() const { return bottom - top; }
+    constexpr int32_t Width() const { return YOXSatSub(right, left); }
+    constexpr int32_t Height() const { return YOXSatSub(bottom, top); }
     constexpr bool IsEmpty() const { return left == right && top == bottom; }
 
     constexpr YOXPoint TopLeft() const { return {left, top}; }
     constexpr YOXPoint TopRight() const { return {right, top}; }
     constexpr YOXPoint BottomLeft() const { return {left, bottom}; }
     constexpr YOXPoint BottomRight() const { return {right, bottom}; }
-    constexpr YOXPoint Center() const { return {(left + right) >> 1, (top + bottom) >> 1}; }
+    constexpr YOXPoint Center() const {
+        return {static_cast<int32_t>((int64_t{left} + right) >> 1),
+                static_cast<int32_t>((int64_t{top} + bottom) >> 1)};
+    }
 
     constexpr void Normalize() {
         if (right < left) std::swap(left, right);
@@ -73,21 +77,21 @@ struct YOXRect {
         }
     }
     constexpr void Inflate(int32_t l, int32_t t, int32_t r, int32_t b) {
-        left -= l;
-        top -= t;
-        right += r;
-        bottom += b;
+        left = YOXSatSub(left, l);
+        top = YOXSatSub(top, t);
+        right = YOXSatAdd(right, r);
+        bottom = YOXSatAdd(bottom, b);
     }
     constexpr void Deflate(int32_t l, int32_t t, int32_t r, int32_t b) {
-        left += l;
-        top += t;
-        right -= r;
-        bottom -= b;
+        left = YOXSatAdd(left, l);
+        top = YOXSatAdd(top, t);
+        right = YOXSatSub(right, r);
+        bottom = YOXSatSub(bottom, b);
     }
     constexpr void OffsetPoint(const YOXPoint& p) {
-        left += p.x;
-        right += p.x;
-        top += p.y;
-        bottom += p.y;
+        left = YOXSatAdd(left, p.x);
+        right = YOXSatAdd(right, p.x);
+        top = YOXSatAdd(top, p.y);
+        bottom = YOXSatAdd(bottom, p.y);
     }
 };
