@@ -430,11 +430,16 @@ bool CRenderObject_EventLogic::Compare(const char* text, const char* value, int 
 std::string CRenderObject_EventLogic::ConditionText(Condition& c, CYOXWindow* w, CYOXMessage& msg) {
     if (c.ConditionType == 1) return ReadParam(msg, c.nParamIndex, c.nParamType);
     if (c.ConditionType != 0) return {};
-    std::vector<CYOXWindow*> found;
-    yox::ResolveEventTargets(w, c.attr.nObjectID, c.attr.YOXWindowName.view(), found);
-    if (found.empty()) return {};
-    const char* text = yox::YOXAttrTarget::Get(found.front(), c.attr.RenderName,
-                                               c.attr.AttributeName, c.attr.nAttributeNameRef);
+    // The own window needs no search (and no list): it is the common case.
+    CYOXWindow* target = w;
+    if (c.attr.nObjectID != yox::eTargetWindow) {
+        std::vector<CYOXWindow*> found;
+        yox::ResolveEventTargets(w, c.attr.nObjectID, c.attr.YOXWindowName.view(), found);
+        if (found.empty()) return {};
+        target = found.front();
+    }
+    const char* text = yox::YOXAttrTarget::Get(target, c.attr.RenderName, c.attr.AttributeName,
+                                               c.attr.nAttributeNameRef);
     return text ? text : "";
 }
 
