@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
 #include "common/CIArchive.h"
 #include "common/CYOXContext.h"
@@ -465,7 +466,16 @@ bool CRenderObject_EventLogic::Passes(Event& e, CYOXWindow* w, CYOXMessage& msg)
 void CRenderObject_EventLogic::ApplySetter(Setter& s, CYOXWindow* w, CYOXMessage& msg) {
     CYOXWindowMgr& mgr = w->GetContext()->GetWindowMgr();
     const bool isKey = (s.flags & 2u) != 0;
-    for (CYOXWindow* x : Targets(s.attr, w)) {
+    // A setter already bound to its own window needs no list of targets.
+    CYOXWindow* self[1] = {w};
+    std::vector<CYOXWindow*> found;
+    std::span<CYOXWindow* const> targets(self);
+    if (s.attr.nObjectID != yox::eTargetWindow || !s.attr.resolved || s.attr.targets.size() != 1 ||
+        s.attr.targets.front() != w->GetWindowHandle()) {
+        found = Targets(s.attr, w);
+        targets = found;
+    }
+    for (CYOXWindow* x : targets) {
         if (!w->IsAlive()) return;
         const uint32_t hx = x->GetWindowHandle();
         if (!yox::LiveWindow(hx)) continue;
