@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
 #include "common/CIArchive.h"
 #include "common/CYOXContext.h"
@@ -430,11 +431,16 @@ bool CRenderObject_EventLogic::Compare(const char* text, const char* value, int 
 std::string CRenderObject_EventLogic::ConditionText(Condition& c, CYOXWindow* w, CYOXMessage& msg) {
     if (c.ConditionType == 1) return ReadParam(msg, c.nParamIndex, c.nParamType);
     if (c.ConditionType != 0) return {};
-    std::vector<CYOXWindow*> found;
-    yox::ResolveEventTargets(w, c.attr.nObjectID, c.attr.YOXWindowName.view(), found);
-    if (found.empty()) return {};
-    const char* text = yox::YOXAttrTarget::Get(found.front(), c.attr.RenderName,
-                                               c.attr.AttributeName, c.attr.nAttributeNameRef);
+    // The own window needs no search (and no list): it is the common case.
+    CYOXWindow* target = w;
+    if (c.attr.nObjectID != yox::eTargetWindow) {
+        std::vector<CYOXWindow*> found;
+        yox::ResolveEventTargets(w, c.attr.nObjectID, c.attr.YOXWindowName.view(), found);
+        if (found.empty()) return {};
+        target = found.front();
+    }
+    const char* text = yox::YOXAttrTarget::Get(target, c.attr.RenderName, c.attr.AttributeName,
+                                               c.attr.nAttributeNameRef);
     return text ? text : "";
 }
 
@@ -460,7 +466,16 @@ bool CRenderObject_EventLogic::Passes(Event& e, CYOXWindow* w, CYOXMessage& msg)
 void CRenderObject_EventLogic::ApplySetter(Setter& s, CYOXWindow* w, CYOXMessage& msg) {
     CYOXWindowMgr& mgr = w->GetContext()->GetWindowMgr();
     const bool isKey = (s.flags & 2u) != 0;
-    for (CYOXWindow* x : Targets(s.attr, w)) {
+    // A setter already bound to its own window needs no list of targets.
+    CYOXWindow* self[1] = {w};
+    std::vector<CYOXWindow*> found;
+    std::span<CYOXWindow* const> targets(self);
+    if (s.attr.nObjectID != yox::eTargetWindow || !s.attr.resolved || s.attr.targets.size() != 1 ||
+        s.attr.targets.front() != w->GetWindowHandle()) {
+        found = Targets(s.attr, w);
+        targets = found;
+    }
+    for (CYOXWindow* x : targets) {
         if (!w->IsAlive()) return;
         const uint32_t hx = x->GetWindowHandle();
         if (!yox::LiveWindow(hx)) continue;

@@ -60,13 +60,15 @@ void CYOXWindow::SetAttribute(int index, const char* text) {
     table->SetObject(this);
     if (!table->GetItem(index)) return;
     BusyScope busy(*this);
-    const std::string path = table->GetPath(index);
+    // The path only travels in "OnVariableChange", cut like every text there: a stack copy
+    // spares an allocation on each change.
+    char path[kTextBuffer];
+    CopyCut(path, table->GetPath(index));
     const std::string value = text;  // text may live in this window
     if (!table->SetText(this, index, value.c_str())) return;
     if (!IsAlive()) return;  // a change callback deleted the window
-    if (IsBitSet(STATUS_BeCareOfAttribute) && !path.empty())
-        NotifyVariableChange(path.c_str(), value.c_str());
-    if (!path.empty()) AnnounceSetAttribute(-1, index, value.c_str());
+    if (IsBitSet(STATUS_BeCareOfAttribute) && path[0]) NotifyVariableChange(path, value.c_str());
+    if (path[0]) AnnounceSetAttribute(-1, index, value.c_str());
     Invalidate();
 }
 
@@ -85,7 +87,9 @@ void CYOXWindow::NotifyVariableChange(const char* name, const char* value) {
 
 void CYOXWindow::AnnounceSetAttribute(int renderIndex, int index, const char* text) {
     YOXCoreCfg* cfg = m_pContext->FindCfg();
-    if (!cfg || !cfg->GetBool("IsRemoteDebug")) return;
+    // The reference slot keeps the entry's index, so the flag is read without a search
+    // of the store; a stale slot (store cleared, entry gone) falls back to the lookup.
+    if (!cfg || !cfg->GetBool("IsRemoteDebug", cfg->RefSlot(eRef_IsRemoteDebug))) return;
     char t[kTextBuffer];
     CopyCut(t, text);
     CYOXMessage msg;
