@@ -7,24 +7,53 @@
 #include "common/CYOXMessage.h"
 #include "window/CYOXWindow.h"
 #include "window/CYOXWindowDic.h"
+#include "window/CYOXWindowPool.h"
 #include "window/YOXDesignFile.h"
 
 namespace {
 
-CYOXContext& FuzzContext() {
-    static CYOXContext* context = [] {
-        CYOXContext* c = CYOXContext::Create();
-        CYOXContext::SetCurrent(c);
-        return c;
-    }();
-    return *context;
+// One context for the whole process; every input must leave it as it found it: no live
+// window (handle), nothing waiting in the deleted list. Checked after each input, so a
+// window that one input leaks or leaves half-deleted traps on that input instead of
+// changing what the next one sees.
+struct Fixture {
+    CYOXContext* context;
+    uint32_t liveAtStart;
+
+    Fixture() : context(CYOXContext::Create()) {
+        CYOXContext::SetCurrent(context);
+        // Fill the window pool once, so inputs reuse windows instead of growing it.
+        std::vector<CYOXWindow*> warm;
+        for (size_t i = 0; i < CYOXWindowPool::kMaxPooled; ++i)
+            if (CYOXWindow* w = context->CreateWindow()) warm.push_back(w);
+        yox::DeleteWindows(warm);
+        context->FlushDeletedWindows();
+        liveAtStart = LiveWindows();
+    }
+
+    uint32_t LiveWindows() const {
+        auto& handles = context->GetHandleTable();
+        return handles.GetCount() - static_cast<uint32_t>(handles.GetFreeCount());
+    }
+
+    void CheckReset() const {
+        if (context->GetWindowPool().GetDeletedCount() != 0) __builtin_trap();
+        if (LiveWindows() != liveAtStart) __builtin_trap();
+        if (CYOXContext::GetCurrent() != context) __builtin_trap();
+    }
+};
+
+Fixture& Fix() {
+    static Fixture fixture;
+    return fixture;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;
-    CYOXContext& ctx = FuzzContext();
+    Fixture& fix = Fix();
+    CYOXContext& ctx = *fix.context;
     CYOXMessage input;
     input.LoadBytes(data, static_cast<int>(size));
 
@@ -56,5 +85,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (dic.LoadFrom(input, "fuzz.cls")) dic.CloneClass("");
     }
     ctx.FlushDeletedWindows();
+    fix.CheckReset();
     return 0;
 }
