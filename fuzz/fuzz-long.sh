@@ -33,7 +33,7 @@ targets() {
 }
 
 # The last value of a libFuzzer statistic in a log ("stat::name: value").
-stat() { sed -n "s/^stat::$2: *//p" "$1" | tail -n 1; }
+final_stat() { sed -n "s/^stat::$2: *//p" "$1" | tail -n 1; }
 
 run_all() {
     mkdir -p "$build/logs" "$build/corpus" "$build/findings"
@@ -52,7 +52,7 @@ run_all() {
             -artifact_prefix="$found/" "$work" "${seeds[@]}" >"$log" 2>&1
         status=$?
         secs=$((SECONDS - start))
-        execs=$(stat "$log" number_of_executed_units)
+        execs=$(final_stat "$log" number_of_executed_units)
         # Coverage and features of the last status line ("#N ... cov: C ft: F ...").
         cov=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2)
         ft=$(grep -o 'ft: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2)

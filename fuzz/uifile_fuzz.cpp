@@ -13,21 +13,18 @@
 namespace {
 
 // One context for the whole process; every input must leave it as it found it: no live
-// window (handle), nothing waiting in the deleted list. Checked after each input, so a
-// window that one input leaks or leaves half-deleted traps on that input instead of
-// changing what the next one sees.
+// window (handle), nothing waiting in the deleted list and no window kept in the pool.
+// Checked after each input, so a window that one input leaks or leaves half-deleted traps
+// on that input instead of changing what the next one sees. The pool is emptied after
+// each input: a recycled window would carry buffers grown by the last input into the next
+// (hiding its allocations from the per-input leak check, which then falls back to slow
+// whole-heap scans).
 struct Fixture {
     CYOXContext* context;
     uint32_t liveAtStart;
 
     Fixture() : context(CYOXContext::Create()) {
         CYOXContext::SetCurrent(context);
-        // Fill the window pool once, so inputs reuse windows instead of growing it.
-        std::vector<CYOXWindow*> warm;
-        for (size_t i = 0; i < CYOXWindowPool::kMaxPooled; ++i)
-            if (CYOXWindow* w = context->CreateWindow()) warm.push_back(w);
-        yox::DeleteWindows(warm);
-        context->FlushDeletedWindows();
         liveAtStart = LiveWindows();
     }
 
@@ -36,8 +33,11 @@ struct Fixture {
         return handles.GetCount() - static_cast<uint32_t>(handles.GetFreeCount());
     }
 
-    void CheckReset() const {
-        if (context->GetWindowPool().GetDeletedCount() != 0) __builtin_trap();
+    void Reset() {
+        context->FlushDeletedWindows();
+        CYOXWindowPool& pool = context->GetWindowPool();
+        pool.ReleasePooled();
+        if (pool.GetDeletedCount() != 0 || pool.GetPooledCount() != 0) __builtin_trap();
         if (LiveWindows() != liveAtStart) __builtin_trap();
         if (CYOXContext::GetCurrent() != context) __builtin_trap();
     }
@@ -82,9 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     input.setMode(SM_READ);
     {
         CYOXWindowDic dic(ctx);
-        if (dic.LoadFrom(input, "fuzz.cls")) dic.CloneClass("");
+        if (dic.LoadFrom(input, "fuzz.cls"))
+            if (CYOXWindow* clone = dic.CloneClass("")) clone->Delete();
     }
-    ctx.FlushDeletedWindows();
-    fix.CheckReset();
+    fix.Reset();
     return 0;
 }

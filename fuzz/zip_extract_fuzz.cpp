@@ -30,7 +30,8 @@ namespace {
 void CheckName(std::string_view name) {
     const auto safe = YOXZipExtractName(name);
     if (!safe) return;
-    if (safe->empty() || safe->front() == '/' || safe->find('\\') != std::string::npos)
+    if (safe->empty() || safe->front() == '/' || safe->find('\\') != std::string::npos ||
+        safe->find('\0') != std::string::npos)
         __builtin_trap();
     size_t at = 0;
     while (at <= safe->size()) {
