@@ -12,8 +12,10 @@ TSAN_DIR := build/tsan
 TSAN_TARGETS ?= test_script test_common test_services
 TSAN_TESTS ?= ThreadLua|HostNotify|HostPost|ScriptSync|TickTest|Http|Audio|Timer
 FUZZ_SECONDS ?= 30
+FUZZ_RUNS ?= 10000000
+FUZZ_MAX_SECONDS ?= 86400
 
-.PHONY: all deps configure build run test tsan install package bench fuzz format clean
+.PHONY: all deps configure build run test tsan install package bench fuzz fuzz-build fuzz-long fuzz-merge format clean
 
 all: build
 
@@ -65,14 +67,25 @@ bench: deps $(RELEASE_DIR)/CMakeCache.txt
 	@for b in $(RELEASE_DIR)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
 
 # Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS on its seed corpus.
-fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYOX_FUZZ=ON
-	cmake --build $(FUZZ_DIR) -j $(JOBS)
+fuzz: fuzz-build
 	@for f in $(FUZZ_DIR)/fuzz/fuzz_*; do \
 	  name=$$(basename $$f); name=$${name#fuzz_}; \
 	  work=$(FUZZ_DIR)/corpus/$$name; mkdir -p $$work; \
 	  echo "== $$name"; $$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 $$work fuzz/corpus/$$name || exit 1; \
 	done
+
+fuzz-build: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYOX_FUZZ=ON
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers
+
+# Every fuzz target until FUZZ_RUNS executions or FUZZ_MAX_SECONDS each; grown corpora in
+# $(FUZZ_DIR)/corpus/, a table of executions, coverage and findings at the end.
+fuzz-long: fuzz-build
+	FUZZ_RUNS=$(FUZZ_RUNS) FUZZ_MAX_SECONDS=$(FUZZ_MAX_SECONDS) fuzz/fuzz-long.sh run $(FUZZ_DIR)
+
+# Adds the grown corpora's new coverage to fuzz/corpus/ (minimised).
+fuzz-merge: fuzz-build
+	fuzz/fuzz-long.sh merge $(FUZZ_DIR)
 
 format:
 	@find enginecore tools tests bench fuzz player editor -name '*.cpp' -o -name '*.h' 2>/dev/null | xargs -r clang-format -i

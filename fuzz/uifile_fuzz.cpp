@@ -7,24 +7,53 @@
 #include "common/CYOXMessage.h"
 #include "window/CYOXWindow.h"
 #include "window/CYOXWindowDic.h"
+#include "window/CYOXWindowPool.h"
 #include "window/YOXDesignFile.h"
 
 namespace {
 
-CYOXContext& FuzzContext() {
-    static CYOXContext* context = [] {
-        CYOXContext* c = CYOXContext::Create();
-        CYOXContext::SetCurrent(c);
-        return c;
-    }();
-    return *context;
+// One context for the whole process; every input must leave it as it found it: no live
+// window (handle), nothing waiting in the deleted list and no window kept in the pool.
+// Checked after each input, so a window that one input leaks or leaves half-deleted traps
+// on that input instead of changing what the next one sees. The pool is emptied after
+// each input: a recycled window would carry buffers grown by the last input into the next
+// (hiding its allocations from the per-input leak check, which then falls back to slow
+// whole-heap scans).
+struct Fixture {
+    CYOXContext* context;
+    uint32_t liveAtStart;
+
+    Fixture() : context(CYOXContext::Create()) {
+        CYOXContext::SetCurrent(context);
+        liveAtStart = LiveWindows();
+    }
+
+    uint32_t LiveWindows() const {
+        auto& handles = context->GetHandleTable();
+        return handles.GetCount() - static_cast<uint32_t>(handles.GetFreeCount());
+    }
+
+    void Reset() {
+        context->FlushDeletedWindows();
+        CYOXWindowPool& pool = context->GetWindowPool();
+        pool.ReleasePooled();
+        if (pool.GetDeletedCount() != 0 || pool.GetPooledCount() != 0) __builtin_trap();
+        if (LiveWindows() != liveAtStart) __builtin_trap();
+        if (CYOXContext::GetCurrent() != context) __builtin_trap();
+    }
+};
+
+Fixture& Fix() {
+    static Fixture fixture;
+    return fixture;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;
-    CYOXContext& ctx = FuzzContext();
+    Fixture& fix = Fix();
+    CYOXContext& ctx = *fix.context;
     CYOXMessage input;
     input.LoadBytes(data, static_cast<int>(size));
 
@@ -53,8 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     input.setMode(SM_READ);
     {
         CYOXWindowDic dic(ctx);
-        if (dic.LoadFrom(input, "fuzz.cls")) dic.CloneClass("");
+        if (dic.LoadFrom(input, "fuzz.cls"))
+            if (CYOXWindow* clone = dic.CloneClass("")) clone->Delete();
     }
-    ctx.FlushDeletedWindows();
+    fix.Reset();
     return 0;
 }

@@ -1,6 +1,16 @@
 // Arbitrary bytes extracted as a ZIP file (with a password, so encrypted entries are
 // decrypted too): nothing may be written outside the base folder. The first bytes also go
 // through the entry-name check, whose results must stay relative and free of "..".
+//
+// The folders are made once per process: <root>/up/base, on tmpfs (/dev/shm) where there
+// is one. The input goes to an in-memory file (memfd) that the reader opens through
+// /proc/self/fd, so no input touches the disk. After each input the harness checks that
+// <root> and <root>/up hold nothing but the next folder down, empties the base folder and
+// then checks that it is empty and still a real folder: every input starts from the same
+// state, and a stray file from one input can neither be blamed on the next nor hide its
+// own escape.
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -20,7 +30,8 @@ namespace {
 void CheckName(std::string_view name) {
     const auto safe = YOXZipExtractName(name);
     if (!safe) return;
-    if (safe->empty() || safe->front() == '/' || safe->find('\\') != std::string::npos)
+    if (safe->empty() || safe->front() == '/' || safe->find('\\') != std::string::npos ||
+        safe->find('\0') != std::string::npos)
         __builtin_trap();
     size_t at = 0;
     while (at <= safe->size()) {
@@ -32,25 +43,96 @@ void CheckName(std::string_view name) {
     }
 }
 
+// True when folder holds nothing but only (and alsoAllowed), and only is a real folder.
+bool HoldsOnly(const fs::path& folder, const fs::path& only, const fs::path& alsoAllowed) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& p = it->path();
+        if (p != only && p != alsoAllowed) return false;
+    }
+    return !ec && fs::is_directory(fs::symlink_status(only, ec)) && !ec;
+}
+
+bool IsEmptyFolder(const fs::path& folder) {
+    std::error_code ec;
+    if (!fs::is_directory(fs::symlink_status(folder, ec)) || ec) return false;
+    return fs::directory_iterator(folder, ec) == fs::directory_iterator() && !ec;
+}
+
+struct Workspace {
+    fs::path root, up, base;
+    fs::path input;  // what the reader opens
+    int memfd = -1;  // the input's in-memory file, or -1 when input is a real file
+
+    Workspace() {
+        std::error_code ec;
+        const fs::path shm("/dev/shm");
+        const fs::path parent = fs::is_directory(shm, ec) ? shm : fs::temp_directory_path();
+        root = parent / ("yox_zip_fuzz_" + std::to_string(::getpid()));
+        up = root / "up";
+        base = up / "base";
+        fs::remove_all(root, ec);
+        fs::create_directories(base, ec);
+        if (ec || !IsEmptyFolder(base)) __builtin_trap();
+        memfd = ::memfd_create("yox_zip_fuzz", MFD_CLOEXEC);
+        const fs::path proc = "/proc/self/fd/" + std::to_string(memfd);
+        if (memfd >= 0 && fs::exists(proc, ec)) {
+            input = proc;
+        } else {
+            if (memfd >= 0) ::close(memfd);
+            memfd = -1;
+            input = root / "in.zip";
+        }
+    }
+    ~Workspace() {
+        std::error_code ec;
+        if (memfd >= 0) ::close(memfd);
+        fs::remove_all(root, ec);
+    }
+
+    void Write(const uint8_t* data, size_t size) {
+        if (memfd >= 0) {
+            if (::ftruncate(memfd, 0) != 0) __builtin_trap();
+            size_t done = 0;
+            while (done < size) {
+                const ssize_t n = ::pwrite(memfd, data + done, size - done, off_t(done));
+                if (n <= 0) __builtin_trap();
+                done += size_t(n);
+            }
+        } else {
+            std::ofstream(input, std::ios::binary | std::ios::trunc)
+                .write(reinterpret_cast<const char*>(data), std::streamsize(size));
+        }
+    }
+
+    // Traps when anything was written beside the base folder; then empties it and traps
+    // unless it is back to its start.
+    void CheckAndReset() {
+        const fs::path fileInput = memfd >= 0 ? fs::path() : input;
+        if (!HoldsOnly(root, up, fileInput) || !HoldsOnly(up, base, fs::path())) __builtin_trap();
+        std::error_code ec;
+        for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec))
+            fs::remove_all(it->path(), ec);  // links are removed, never followed
+        if (!IsEmptyFolder(base)) __builtin_trap();
+    }
+};
+
+Workspace& Work() {
+    static Workspace work;
+    return work;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckName(std::string_view(reinterpret_cast<const char*>(data), size < 256 ? size : 256));
 
-    static const fs::path work =
-        fs::temp_directory_path() / ("yox_zip_fuzz_" + std::to_string(::getpid()));
-    std::error_code ec;
-    fs::remove_all(work, ec);
-    fs::create_directories(work / "base");
-    const fs::path input = work / "in.zip";
-    std::ofstream(input, std::ios::binary).write(reinterpret_cast<const char*>(data), size);
-    if (auto zip = CYOXZipReader::Open(input.string(), "pw")) {
-        zip->SetBaseDir((work / "base").string());
+    Workspace& work = Work();
+    work.Write(data, size);
+    if (auto zip = CYOXZipReader::Open(work.input.string(), "pw")) {
+        zip->SetBaseDir(work.base.string());
         zip->ExtractAll();
     }
-    // Only the input and the base folder may exist beside each other.
-    for (const auto& entry : fs::directory_iterator(work))
-        if (entry.path() != input && entry.path() != work / "base") __builtin_trap();
-    fs::remove_all(work, ec);
+    work.CheckAndReset();
     return 0;
 }

@@ -16,6 +16,9 @@ bool HasDrive(std::string_view name) {
 
 std::optional<std::string> YOXZipExtractName(std::string_view stored) {
     if (stored.empty() || IsSeparator(stored.front()) || HasDrive(stored)) return std::nullopt;
+    // A NUL byte would end the path early when it reaches the file system: "a.txt\0x"
+    // would write a.txt, and the clean-up after a failed write would remove it.
+    if (stored.find('\0') != std::string_view::npos) return std::nullopt;
     std::string out;
     size_t at = 0;
     while (at < stored.size()) {

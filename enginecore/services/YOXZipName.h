@@ -8,7 +8,7 @@
 
 // The relative path an entry extracts to ("a/b.txt", or "a/b/" for a folder), with "\"
 // read as "/" and empty and "." parts dropped. Refused (null): empty names, absolute
-// names ("/x", "\x", "C:x"), and names with a ".." part.
+// names ("/x", "\x", "C:x"), names with a ".." part and names with a NUL byte.
 std::optional<std::string> YOXZipExtractName(std::string_view stored);
 
 // The name under which a file is stored: the given name with "\" turned into "/" and a

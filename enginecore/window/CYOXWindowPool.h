@@ -26,6 +26,8 @@ public:
     // Recycles the deleted windows. A window still running one of its own operations
     // (a handler on the stack deleted it) stays for the next flush.
     void Flush();
+    // Frees the windows kept for reuse (their buffers hold what their last life grew).
+    void ReleasePooled() { m_pool.clear(); }
 
     size_t GetPooledCount() const { return m_pool.size(); }
     size_t GetDeletedCount() const { return m_deleted.size(); }

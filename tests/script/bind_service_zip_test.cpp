@@ -295,6 +295,22 @@ TEST_F(ScriptZip, NamesLeavingTheBaseFolderAreRefused) {
                     .ok);
     EXPECT_FALSE(fs::exists(root / "outside/pwned.txt"));
 
+    // A NUL byte inside a name is refused: it neither overwrites the file named by the
+    // part before it nor removes the folder named so when the write fails.
+    fs::create_directories(root / "base3/empty");
+    WriteAll(root / "base3/keep.txt", "old");
+    WriteAll(root / "nul.zip", StoredZip({{std::string("keep.txt\0x", 10), "new"},
+                                          {std::string("empty\0y", 7), "z"}}));
+    ASSERT_TRUE(Try("local u = YOXAPI_OpenZip('" + P("nul.zip") +
+                    "')\n"
+                    "YOXAPI_SetUnzipBaseDir(u, '" +
+                    P("base3") +
+                    "')\n"
+                    "assert(not YOXAPI_UnZip(u)) YOXAPI_CloseZip(u)")
+                    .ok);
+    EXPECT_EQ(ReadAll(root / "base3/keep.txt"), "old");
+    EXPECT_TRUE(fs::is_directory(root / "base3/empty"));
+
     // Such names are not written into new archives either.
     WriteAll(root / "f.txt", "f");
     EXPECT_EQ(Value("(function() local z = YOXAPI_CreateZip('" + P("n.zip") +

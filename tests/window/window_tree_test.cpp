@@ -435,6 +435,21 @@ TEST_F(TreeTest, PoolKeepsAtMost100Windows) {
     EXPECT_EQ(pool.GetConstructedCount(), 151u);
 }
 
+TEST_F(TreeTest, ReleasedPoolBuildsNewWindows) {
+    CYOXWindowPool& pool = ctx->GetWindowPool();
+    CYOXWindow* w = CYOXWindow::Create();
+    w->SetName("old life");
+    w->Delete();
+    ctx->FlushDeletedWindows();
+    ASSERT_EQ(pool.GetPooledCount(), 1u);
+    const size_t constructed = pool.GetConstructedCount();
+    pool.ReleasePooled();
+    EXPECT_EQ(pool.GetPooledCount(), 0u);
+    CYOXWindow* fresh = CYOXWindow::Create();
+    EXPECT_EQ(pool.GetConstructedCount(), constructed + 1);
+    EXPECT_EQ(fresh->GetName().view(), "");
+}
+
 TEST_F(TreeTest, DeletingTheRootClearsItInTheManager) {
     CYOXWindow* root = NewRoot("root");
     EXPECT_EQ(ctx->GetWindowMgr().GetRoot(), root);

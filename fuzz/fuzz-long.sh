@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Long fuzzing runs and corpus merging for every libFuzzer target in a fuzz build.
+#
+#   fuzz/fuzz-long.sh run   BUILD_DIR   every fuzz_* program until FUZZ_RUNS executions or
+#                                       FUZZ_MAX_SECONDS, then a table per target
+#   fuzz/fuzz-long.sh merge BUILD_DIR   grown corpora minimised into fuzz/corpus/<name>/
+#
+# Targets are found by name (BUILD_DIR/fuzz/fuzz_*), so a new *_fuzz.cpp joins without
+# changes here. Grown corpora live in BUILD_DIR/corpus/<name>/, logs in BUILD_DIR/logs/,
+# crashing inputs in BUILD_DIR/findings/<name>/.
+#
+# Settings (environment): FUZZ_RUNS (10000000), FUZZ_MAX_SECONDS (86400), FUZZ_TIMEOUT
+# (seconds per input, 25), FUZZ_RSS_MB (2048), FUZZ_TARGETS (space-separated names to run
+# instead of all), FUZZ_MERGE_MAX_LEN (largest input merge keeps, 65536).
+set -u
+
+mode=${1:?usage: fuzz-long.sh run|merge BUILD_DIR}
+build=${2:?usage: fuzz-long.sh run|merge BUILD_DIR}
+src=$(cd "$(dirname "$0")" && pwd)
+runs=${FUZZ_RUNS:-10000000}
+max_seconds=${FUZZ_MAX_SECONDS:-86400}
+timeout=${FUZZ_TIMEOUT:-25}
+rss=${FUZZ_RSS_MB:-2048}
+
+targets() {
+    local f name
+    for f in "$build"/fuzz/fuzz_*; do
+        [[ -x $f && -f $f ]] || continue
+        name=${f##*/fuzz_}
+        if [[ -n ${FUZZ_TARGETS:-} && " $FUZZ_TARGETS " != *" $name "* ]]; then continue; fi
+        echo "$name"
+    done
+}
+
+# The last value of a libFuzzer statistic in a log ("stat::name: value").
+final_stat() { sed -n "s/^stat::$2: *//p" "$1" | tail -n 1; }
+
+run_all() {
+    mkdir -p "$build/logs" "$build/corpus" "$build/findings"
+    local table=() name log work found status execs cov secs ft corpus_n
+    for name in $(targets); do
+        log=$build/logs/$name.log
+        work=$build/corpus/$name
+        found=$build/findings/$name
+        mkdir -p "$work" "$found"
+        echo "== $name: up to $runs executions or $max_seconds s"
+        local seeds=()
+        [[ -d $src/corpus/$name ]] && seeds=("$src/corpus/$name")
+        local start=$SECONDS
+        "$build/fuzz/fuzz_$name" -runs="$runs" -max_total_time="$max_seconds" \
+            -timeout="$timeout" -rss_limit_mb="$rss" -print_final_stats=1 \
+            -artifact_prefix="$found/" "$work" "${seeds[@]}" >"$log" 2>&1
+        status=$?
+        secs=$((SECONDS - start))
+        execs=$(final_stat "$log" number_of_executed_units)
+        # Coverage and features of the last status line ("#N ... cov: C ft: F ...").
+        cov=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2)
+        ft=$(grep -o 'ft: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2)
+        corpus_n=$(find "$work" -type f | wc -l)
+        local findings
+        findings=$(find "$found" -type f | wc -l)
+        local result=ok
+        if ((status != 0)); then
+            result="FAIL($status)"
+            grep -m1 -E 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error|SUMMARY' \
+                "$log" | sed 's/^/   /'
+        fi
+        local reached=no
+        [[ -n $execs ]] && ((execs >= runs)) && reached=yes
+        table+=("$(printf '%-16s %12s %8s %5s %7s %8s %9s %7s %s' "$name" "${execs:-?}" \
+            "$reached" "$secs" "${cov:-?}" "${ft:-?}" "$corpus_n" "$findings" "$result")")
+    done
+    echo
+    printf '%-16s %12s %8s %5s %7s %8s %9s %7s %s\n' target executions "reached" secs \
+        cov ft corpus findings result
+    printf '%s\n' "${table[@]}"
+    echo "(reached: executions >= FUZZ_RUNS=$runs; logs in $build/logs, crashing inputs in $build/findings)"
+    for line in "${table[@]}"; do [[ $line == *FAIL* ]] && return 1; done
+    return 0
+}
+
+merge_all() {
+    local name work dest tmp before after
+    local max_len=${FUZZ_MERGE_MAX_LEN:-65536}
+    for name in $(targets); do
+        work=$build/corpus/$name
+        [[ -d $work ]] || continue
+        dest=$src/corpus/$name
+        mkdir -p "$dest"
+        # Inputs already committed stay; only inputs that add coverage to them are added.
+        tmp=$(mktemp -d)
+        before=$(find "$dest" -type f | wc -l)
+        "$build/fuzz/fuzz_$name" -merge=1 -max_len="$max_len" -timeout="$timeout" \
+            -rss_limit_mb="$rss" "$dest" "$work" >"$tmp/merge.log" 2>&1 ||
+            { echo "== $name: merge failed"; tail -n 5 "$tmp/merge.log"; rm -rf "$tmp"; return 1; }
+        rm -rf "$tmp"
+        after=$(find "$dest" -type f | wc -l)
+        echo "== $name: $before -> $after inputs ($(du -sh "$dest" | cut -f1))"
+    done
+}
+
+case $mode in
+run) run_all ;;
+merge) merge_all ;;
+*) echo "fuzz-long.sh: unknown mode $mode" >&2; exit 2 ;;
+esac
