@@ -310,6 +310,14 @@ IYOXTexture* CYOXFont::GetGlyph(uint32_t code, bool outline, YOXGlyph* out) {
             break;
         }
     }
+    if (!r && static_cast<int>(m_pages.size()) >= kMaxGlyphPages) {
+        // The cache is full: it starts over rather than grow without end.
+        DebugTrace("glyph cache of %s full (%d pages); emptied", m_strFilePath.c_str(),
+                   kMaxGlyphPages);
+        EmptyGlyphCache();
+        r = m_pages.front()->Add(key, data, width, height, row, outline);
+        page = m_pages.front().get();
+    }
     if (!r) {
         auto fresh = std::make_unique<CYOXGlyphPage>(Textures());
         r = fresh->Add(key, data, width, height, row, outline);

@@ -55,6 +55,9 @@ enum YOXTextMode : int {
 
 class CYOXFont final : public IYOXFont {
 public:
+    // Most glyph pages one font keeps (32 MB of pixels); a full cache is emptied.
+    static constexpr int kMaxGlyphPages = 32;
+
     // textures may be null: the current context's texture manager is used.
     explicit CYOXFont(CYOXTextureMgr* textures = nullptr);
     ~CYOXFont() override;
