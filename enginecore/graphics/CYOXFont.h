@@ -41,6 +41,10 @@ public:
     virtual ~IYOXGlyphSink() = default;
 };
 
+// Whether c is punctuation that closes a phrase and never starts a line (it hangs at the
+// end of the line before instead): "。", "，", ")" and the like.
+bool YOXIsClosingPunctuation(char16_t c);
+
 // Draw modes of DrawText.
 enum YOXTextMode : int {
     TEXT_LEFT = 0,

@@ -217,7 +217,9 @@ void CRenderObject_EditBox::Layout() {
                 int u = unitEnd(i, paragraphEnd);
                 bool emoji = false;
                 int w = UnitWidth(*font, text + i, text + u, &emoji);
-                if (width + w > available && i > lineStart) {
+                // Closing punctuation hangs at the end of the line rather than open one.
+                const bool hangs = u == i + 1 && YOXIsClosingPunctuation(text[i]);
+                if (width + w > available && i > lineStart && !hangs) {
                     addLine(lineStart, i, width);
                     lineStart = i;
                     width = 0;
