@@ -31,7 +31,7 @@ test: build
 
 run: deps $(RELEASE_DIR)/CMakeCache.txt
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
-	$(RELEASE_DIR)/tools/yoxdemo/yoxdemo
+	$(RELEASE_DIR)/editor/app/orvotool examples/sample.ui
 
 bench: deps $(RELEASE_DIR)/CMakeCache.txt
 	cmake --build $(RELEASE_DIR) -j $(JOBS)

@@ -10,6 +10,7 @@
 #include <memory>
 
 class CYOXContext;
+class CYOXCurl;
 class CYOXTimerSystem;
 
 class CYOXServices {
@@ -22,6 +23,13 @@ public:
     CYOXTimerSystem& GetTimerSystem();
     CYOXTimerSystem* FindTimerSystem() const { return m_pTimers.get(); }
 
+    // The HTTP client (its worker starts with it).
+    CYOXCurl& GetCurl();
+    CYOXCurl* FindCurl() const { return m_pCurl.get(); }
+
+    // Pauses and resumes the process's audio with this context's engine.
+    void UseAudio();
+
     // Cancels what runs on other threads and silences audio; the services stay usable
     // for the rest of the shut-down.
     void Stop();
@@ -29,4 +37,5 @@ public:
 private:
     CYOXContext& m_context;
     std::unique_ptr<CYOXTimerSystem> m_pTimers;
+    std::unique_ptr<CYOXCurl> m_pCurl;
 };
