@@ -6,6 +6,7 @@
 #include "common/CYOXMessage.h"
 #include "graphics/CYOXTextureMgr.h"
 #include "graphics/IYOXTexture.h"
+#include "graphics/YOXResourceBytes.h"
 #include "services/CFileSystem.h"
 #include "services/DebugTrace.h"
 #include "services/IYOXCoreCfg.h"
@@ -19,6 +20,17 @@ namespace {
 constexpr int64_t kMaxFontFileBytes = 16 << 20;
 // Largest face name or file name stored in a font file.
 constexpr int kMaxNameBytes = 4096;
+
+// A cache page's texture shows the glyph as its visible image.
+IYOXTexture* ShowGlyph(IYOXTexture* texture, const YOXRect& r, YOXGlyph* out) {
+    if (ITextureObject* object = texture->PeekTextureObject()) {
+        object->SetWidth(r.Width());
+        object->SetHeight(r.Height());
+        object->SetImageOffset(r.left, r.top);
+    }
+    if (out) *out = {texture, r};
+    return texture;
+}
 
 bool SerialRect(CIArchive& ar, YOXRect& r) {
     CYOXMessage blob;
@@ -64,26 +76,6 @@ bool ReadTree(CIArchive& ar, std::map<uint32_t, YOXRect>& out) {
         out[code] = r;
         pending += 2;
     }
-    return true;
-}
-
-bool ReadFileBytes(CFileSystem& fs, const char* path, std::vector<uint8_t>& bytes) {
-    YOXFilePtr file = fs.OpenResource(path, true);
-    if (!file) return false;
-    const int64_t size = file->GetSize() - file->Tell();
-    if (size < 0 || size > kMaxFontFileBytes) {
-        fs.Close(file);
-        return false;
-    }
-    bytes.resize(static_cast<size_t>(size));
-    int64_t got = 0;
-    while (got < size) {
-        const int n = file->Read(bytes.data() + got, static_cast<int>(size - got));
-        if (n <= 0) break;
-        got += n;
-    }
-    fs.Close(file);
-    bytes.resize(static_cast<size_t>(got));
     return true;
 }
 
@@ -208,9 +200,8 @@ bool CYOXFont::Serial(CIArchive& ar) {
 
 bool CYOXFont::LoadFromFile(const char* path) {
     if (!path || !*path) return false;
-    CFileSystem& fs = CYOXContext::GetCurrent()->GetFileSystem();
     std::vector<uint8_t> bytes;
-    if (!ReadFileBytes(fs, path, bytes)) return false;
+    if (!YOXReadResourceBytes(path, kMaxFontFileBytes, bytes)) return false;
     CYOXMessage msg;
     msg.LoadBytes(bytes.data(), static_cast<int>(bytes.size()));
     if (!Serial(msg)) {
@@ -277,14 +268,7 @@ IYOXTexture* CYOXFont::GetGlyph(uint32_t code, bool outline, YOXGlyph* out) {
     const uint64_t key = CYOXGlyphPage::Key(code, face->pixelSize, outline);
     for (auto& page : m_pages) {
         if (const YOXRect* r = page->Find(key)) {
-            IYOXTexture* texture = page->GetTexture();
-            if (ITextureObject* object = texture->PeekTextureObject()) {
-                object->SetWidth(r->Width());
-                object->SetHeight(r->Height());
-                object->SetImageOffset(r->left, r->top);
-            }
-            if (out) *out = {texture, *r};
-            return texture;
+            return ShowGlyph(page->GetTexture(), *r, out);
         }
     }
     if (!m_source.renderGlyph || m_missing.count(key)) return Replacement(code, outline, out);
@@ -310,6 +294,14 @@ IYOXTexture* CYOXFont::GetGlyph(uint32_t code, bool outline, YOXGlyph* out) {
             break;
         }
     }
+    if (!r && static_cast<int>(m_pages.size()) >= kMaxGlyphPages) {
+        // The cache is full: it starts over rather than grow without end.
+        DebugTrace("glyph cache of %s full (%d pages); emptied", m_strFilePath.c_str(),
+                   kMaxGlyphPages);
+        EmptyGlyphCache();
+        r = m_pages.front()->Add(key, data, width, height, row, outline);
+        page = m_pages.front().get();
+    }
     if (!r) {
         auto fresh = std::make_unique<CYOXGlyphPage>(Textures());
         r = fresh->Add(key, data, width, height, row, outline);
@@ -317,14 +309,7 @@ IYOXTexture* CYOXFont::GetGlyph(uint32_t code, bool outline, YOXGlyph* out) {
         page = fresh.get();
         m_pages.push_back(std::move(fresh));
     }
-    IYOXTexture* texture = page->GetTexture();
-    if (ITextureObject* object = texture->PeekTextureObject()) {
-        object->SetWidth(r->Width());
-        object->SetHeight(r->Height());
-        object->SetImageOffset(r->left, r->top);
-    }
-    if (out) *out = {texture, *r};
-    return texture;
+    return ShowGlyph(page->GetTexture(), *r, out);
 }
 
 // A character the face lacks is drawn as "?"; when "?" is lacking too there is no glyph.

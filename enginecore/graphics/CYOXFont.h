@@ -41,6 +41,10 @@ public:
     virtual ~IYOXGlyphSink() = default;
 };
 
+// Whether c is punctuation that closes a phrase and never starts a line (it hangs at the
+// end of the line before instead): "。", "，", ")" and the like.
+bool YOXIsClosingPunctuation(char16_t c);
+
 // Draw modes of DrawText.
 enum YOXTextMode : int {
     TEXT_LEFT = 0,
@@ -55,6 +59,9 @@ enum YOXTextMode : int {
 
 class CYOXFont final : public IYOXFont {
 public:
+    // Most glyph pages one font keeps (32 MB of pixels); a full cache is emptied.
+    static constexpr int kMaxGlyphPages = 32;
+
     // textures may be null: the current context's texture manager is used.
     explicit CYOXFont(CYOXTextureMgr* textures = nullptr);
     ~CYOXFont() override;

@@ -29,6 +29,16 @@ bool GlyphCode(char16_t c, bool password, uint32_t& code) {
 
 }  // namespace
 
+bool YOXIsClosingPunctuation(char16_t c) {
+    static constexpr char16_t kClosing[] =
+        u"\u3002\uff0c\u3001\uff1b\uff1a\uff01\uff1f\uff09\u300d"
+        u"\u300f\u300b\u3009\u3011\uff0e\u2019\u201d\u2026"
+        u".,;:!?)]}";
+    for (const char16_t* p = kClosing; *p; ++p)
+        if (*p == c) return true;
+    return false;
+}
+
 int CYOXFont::LineStep() const {
     const int base = m_nLineHeight >= 1 ? m_nLineHeight : m_nSize;
     const int h = static_cast<int>(static_cast<float>(base) * m_fScale);
@@ -208,7 +218,9 @@ std::vector<std::pair<int, int>> CYOXFont::WrapLines(const char16_t* first, cons
         int wordWidth = 0;
         for (int k = i; k < j; ++k)
             wordWidth += Advance(first[k]);
-        if (lineHasWord && lineWidth + pendingBlank + wordWidth > width) {
+        // Closing punctuation right after a word hangs rather than open the next line.
+        const bool hangs = j == i + 1 && pendingBlank == 0 && YOXIsClosingPunctuation(c);
+        if (lineHasWord && !hangs && lineWidth + pendingBlank + wordWidth > width) {
             lines.emplace_back(lineStart, lineEnd);
             lineStart = i;
             lineWidth = pendingBlank = 0;

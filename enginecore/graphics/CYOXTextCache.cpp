@@ -16,35 +16,42 @@ void CYOXTextCache::AddGlyph(IYOXTexture* texture, const YOXRect& source, const 
 void CYOXTextCache::Begin(CYOXWindow& window, CYOXDC& /*dc*/) {
     CYOXFontMgr* fonts = YOXGetFontMgr();
     if (!fonts) return;
-    auto* cache = dynamic_cast<CYOXTextCache*>(window.GetCharCache());
-    if (!cache) {
-        auto fresh = std::make_unique<CYOXTextCache>();
-        cache = fresh.get();
-        cache->m_bRecording = true;
-        window.SetCharCache(std::move(fresh));
-    } else {
-        cache->m_bRecording = false;
-    }
+    if (window.GetCharCache()) return;
+    auto fresh = std::make_unique<CYOXTextCache>();
+    CYOXTextCache* cache = fresh.get();
+    cache->m_bRecording = true;
+    window.SetCharCache(std::move(fresh));
     cache->m_pPrevious = fonts->SetGlyphSink(cache);
     cache->m_bInstalled = true;
 }
 
 void CYOXTextCache::Replay(CYOXWindow& window, CYOXDC& dc) {
     auto* cache = dynamic_cast<CYOXTextCache*>(window.GetCharCache());
-    if (!cache || !cache->m_bInstalled) return;
+    if (!cache) return;
     CYOXFontMgr* fonts = YOXGetFontMgr();
-    if (fonts) fonts->SetGlyphSink(cache->m_pPrevious);
-    cache->m_bInstalled = false;
+    if (cache->m_bInstalled) {
+        if (fonts) fonts->SetGlyphSink(cache->m_pPrevious);
+        cache->m_bInstalled = false;
+        cache->m_pPrevious = nullptr;
+    }
     cache->m_bRecording = false;
     // Inside another caching window the replayed glyphs become part of its record.
-    IYOXGlyphSink* outer = cache->m_pPrevious;
-    cache->m_pPrevious = nullptr;
+    IYOXGlyphSink* outer = fonts ? fonts->GetGlyphSink() : nullptr;
     for (const Quad& q : cache->m_quads) {
         if (outer)
             outer->AddGlyph(q.texture, q.source, q.target, q.colour);
         else if (q.texture)
             dc.DrawImageScaled(q.texture->GetTextureObject(), q.source, q.target, q.colour);
     }
+}
+
+bool CYOXTextCache::IsReplayed(CYOXWindow* window) {
+    for (CYOXWindow* w = window; w; w = w->GetParent()) {
+        if (!w->IsBitSet(STATUS_IsCharCache)) continue;
+        auto* cache = dynamic_cast<CYOXTextCache*>(w->GetCharCache());
+        return cache && !cache->m_bRecording;
+    }
+    return false;
 }
 
 void CYOXTextCache::Install(CYOXWindowMgr& windows) {

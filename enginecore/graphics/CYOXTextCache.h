@@ -2,8 +2,8 @@
 // CYOXTextCache: a window's cache of laid-out text. The first time a caching window
 // (STATUS_IsCharCache) is drawn, the glyphs its text objects and children draw are
 // recorded instead of drawn; every frame then replays the record after the children, and
-// the text objects' own glyphs are dropped while the record is valid. Any geometry change
-// drops the cache, so the next frame records again.
+// text objects under a replayed cache draw no glyphs of their own (IsReplayed). Any
+// geometry change drops the cache, so the next frame records again.
 
 #include <vector>
 
@@ -31,6 +31,9 @@ public:
     static void Begin(CYOXWindow& window, CYOXDC& dc);
     static void Replay(CYOXWindow& window, CYOXDC& dc);
     static void Install(CYOXWindowMgr& windows);
+    // Whether the glyphs drawn for window come from a recorded cache of it or of the
+    // nearest caching window above it (text objects then leave their glyphs out).
+    static bool IsReplayed(CYOXWindow* window);
 
 private:
     std::vector<Quad> m_quads;

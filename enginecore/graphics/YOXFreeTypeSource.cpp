@@ -13,6 +13,7 @@
 #include "graphics/CYOXFont.h"
 #include "graphics/YOXColor.h"
 #include "graphics/YOXGlyphSource.h"
+#include "graphics/YOXResourceBytes.h"
 #include "services/CFileSystem.h"
 #include "services/DebugTrace.h"
 #include "services/YOXCoreCfg.h"
@@ -44,26 +45,6 @@ FT_Library Library() {
     return library;
 }
 
-bool ReadResource(const char* name, std::vector<uint8_t>& bytes) {
-    CFileSystem& fs = CYOXContext::GetCurrent()->GetFileSystem();
-    YOXFilePtr file = fs.OpenResource(name, true);
-    if (!file) return false;
-    const int64_t size = file->GetSize() - file->Tell();
-    bool ok = size > 0 && size <= kMaxFaceFileBytes;
-    if (ok) {
-        bytes.resize(static_cast<size_t>(size));
-        int64_t got = 0;
-        while (got < size) {
-            const int n = file->Read(bytes.data() + got, static_cast<int>(size - got));
-            if (n <= 0) break;
-            got += n;
-        }
-        ok = got == size;
-    }
-    fs.Close(file);
-    return ok;
-}
-
 bool ReadDiskFile(const std::string& path, std::vector<uint8_t>& bytes) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
@@ -88,7 +69,7 @@ void* CreateFace(const char* faceName, int& pixelSize, const void* /*logFont*/, 
     const char* file = font ? font->GetFontFile() : "";
     bool read = false;
     if (file && *file) {
-        read = ReadResource(file, face->bytes);
+        read = YOXReadResourceBytes(file, kMaxFaceFileBytes, face->bytes);
     } else {
         const std::string name = CYOXString(faceName ? faceName : "").GetUtf8String();
         const std::string path = YOXFindSystemFaceFile(name, font && font->IsBold());

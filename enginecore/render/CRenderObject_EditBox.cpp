@@ -15,8 +15,10 @@ namespace {
 
 // Colours of this class are stored alpha, red, green, blue.
 void SerialColour(CIArchive& ar, YOXRenderColor& c) {
-    YOXFieldRun<4> run(ar);
-    run(c.alpha)(c.red)(c.green)(c.blue).Transfer();
+    ar.SerialUInt8(c.alpha);
+    ar.SerialUInt8(c.red);
+    ar.SerialUInt8(c.green);
+    ar.SerialUInt8(c.blue);
 }
 
 constexpr int kCursorInterval = 500;

@@ -6,6 +6,7 @@
 #include "graphics/CYOXDC.h"
 #include "graphics/CYOXFont.h"
 #include "graphics/CYOXFontMgr.h"
+#include "graphics/CYOXTextCache.h"
 #include "render/CRenderObject_EditBox.h"
 #include "window/CYOXWindow.h"
 #include "window/CYOXWindowMgr.h"
@@ -217,7 +218,9 @@ void CRenderObject_EditBox::Layout() {
                 int u = unitEnd(i, paragraphEnd);
                 bool emoji = false;
                 int w = UnitWidth(*font, text + i, text + u, &emoji);
-                if (width + w > available && i > lineStart) {
+                // Closing punctuation hangs at the end of the line rather than open one.
+                const bool hangs = u == i + 1 && YOXIsClosingPunctuation(text[i]);
+                if (width + w > available && i > lineStart && !hangs) {
                     addLine(lineStart, i, width);
                     lineStart = i;
                     width = 0;
@@ -352,6 +355,8 @@ YOXRect CRenderObject_EditBox::CaretRect() {
 void CRenderObject_EditBox::DrawLine(CYOXDC& dc, CYOXFont& font, const Line& line, int x, int y,
                                      bool isText) {
     const std::u16string& shown = Shown();
+    // Under a window's recorded text cache the glyphs are replayed by the window.
+    const bool glyphsCached = CYOXTextCache::IsReplayed(GetOwner());
     const YOXColor normal = isText ? normalTextColour.Get() : inactiveColour.Get();
     CYOXWindowMgr* windows = GetOwner() && GetOwner()->GetContext()
                                  ? &GetOwner()->GetContext()->GetWindowMgr()
@@ -382,8 +387,9 @@ void CRenderObject_EditBox::DrawLine(CYOXDC& dc, CYOXFont& font, const Line& lin
                 const int w = font.MeasureText(a, b);
                 dc.FillRect({x, x + w, y, y + line.height}, selectBrushColour.Get());
             }
-            font.DrawRun(a, b, {x, y + line.height - font.GetLineStep()},
-                         selected ? selectTextColour.Get() : normal);
+            if (!glyphsCached)
+                font.DrawRun(a, b, {x, y + line.height - font.GetLineStep()},
+                             selected ? selectTextColour.Get() : normal);
             x += font.MeasureText(a, b);
         }
     }

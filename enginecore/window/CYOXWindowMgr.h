@@ -118,8 +118,7 @@ public:
     // Draws one window: layer -1 draws every render object, another value only those of
     // that layer. rect replaces the window's own rectangle when given.
     void RenderWindow(CYOXWindow& window, CYOXDC& dc, int layer, const YOXRect* rect = nullptr);
-    // How the text service builds and draws a window's text cache (STATUS_IsCharCache):
-    // build runs before the window's objects draw (every frame), draw after its children.
+    // How the text service builds and draws a window's text cache (STATUS_IsCharCache).
     struct CharCacheHooks {
         std::function<void(CYOXWindow& window, CYOXDC& dc)> build;
         std::function<void(CYOXWindow& window, CYOXDC& dc)> draw;

@@ -46,8 +46,7 @@ void CYOXWindowMgr::RenderWindow(CYOXWindow& w, CYOXDC& dc, int layer, const YOX
     const bool clipSelf = w.IsBitSet(STATUS_IsClipSelf);
     if (clipSelf) dc.PushClipRect(ClipArea(r, w.GetClipOffset()), false);
     const bool charCache = w.IsBitSet(STATUS_IsCharCache);
-    // The text service records the cache when it is missing and uses it otherwise.
-    if (charCache && m_charCache.build) m_charCache.build(w, dc);
+    if (charCache && !w.GetCharCache() && m_charCache.build) m_charCache.build(w, dc);
 
     YOXRect clip;
     dc.GetClipRect(clip);

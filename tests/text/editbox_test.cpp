@@ -3,7 +3,10 @@
 // and 20 high, so positions are easy to follow.
 #include <cstring>
 
+#include <algorithm>
 #include "common/CYOXMessage.h"
+#include "common/YOXDCRegistry.h"
+#include "graphics/CYOXTextCache.h"
 #include "graphics/CYOXWin32DC.h"
 #include "render/CRenderObject_EditBox.h"
 #include "services/CYOXSystemBridge.h"
@@ -408,4 +411,37 @@ TEST_F(EditBoxTest, StoredFormByteByByte) {
     EXPECT_EQ(loaded.FontHeight, 12);
     EXPECT_EQ(loaded.LineGap, 3);
     EXPECT_EQ(loaded.symContent, "ph");
+}
+
+// A window that keeps a text cache records the glyphs of its text objects once and replays
+// them every frame: the frames look exactly like frames drawn without the cache.
+TEST_F(EditBoxTest, TextCacheRecordsOnceAndReplaysTheSamePicture) {
+    edit->Text = "cached text";
+    edit->normalTextColour = {0, 0, 0, 255};
+    auto frame = [&] {
+        CYOXWin32DC dc;
+        EXPECT_EQ(dc.Init(400, 200, nullptr), 1);
+        CYOXDC* previous = YOXSetCurrentDC(&dc);
+        dc.Clear();
+        ctx->GetWindowMgr().Render(dc);
+        YOXSetCurrentDC(previous);
+        return std::vector<uint32_t>(dc.GetPixelBuffer(), dc.GetPixelBuffer() + 400 * 200);
+    };
+    const std::vector<uint32_t> plain = frame();
+    EXPECT_NE(std::count(plain.begin(), plain.end(), 0xFF000000u), 0);
+    root->SetBit(STATUS_IsCharCache);
+    const std::vector<uint32_t> first = frame();
+    auto* cache = dynamic_cast<CYOXTextCache*>(root->GetCharCache());
+    ASSERT_NE(cache, nullptr);
+    EXPECT_EQ(cache->GetQuads().size(), 11u);  // one a character, the blank included
+    const std::vector<uint32_t> second = frame();
+    EXPECT_EQ(cache, root->GetCharCache());
+    EXPECT_EQ(cache->GetQuads().size(), 11u);
+    EXPECT_EQ(first, plain);
+    EXPECT_EQ(second, plain);
+    // Moving the box drops the cache; the next frame records again.
+    box->SetPos({120, 60});
+    EXPECT_EQ(root->GetCharCache(), nullptr);
+    frame();
+    EXPECT_NE(root->GetCharCache(), nullptr);
 }

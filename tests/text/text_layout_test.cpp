@@ -66,6 +66,7 @@ TEST_F(TextLayoutTest, WrappingTable) {
         {"xy", 5, {"x", "y"}},
         {"  indent", 100, {"  indent"}},
         {"Go 中文", 40, {"Go 中", "文"}},
+        {"中文字。后", 30, {"中文字。", "后"}},  // closing punctuation hangs
         {"end   ", 30, {"end"}},
         {"tiny words a b c d", 50, {"tiny", "words", "a b c", "d"}},
     };

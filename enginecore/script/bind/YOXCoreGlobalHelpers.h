@@ -8,6 +8,7 @@
 #include "common/CYOXContext.h"
 #include "common/YOXCore.h"
 #include "graphics/CYOXDC.h"
+#include "graphics/CYOXFontMgr.h"
 #include "services/DebugTrace.h"
 #include "services/YOXCoreCfg.h"
 #include "window/CYOXLayout.h"
@@ -32,6 +33,15 @@ inline double YOXScriptTimeGetSystemTime() {
 }
 inline void YOXScriptOutputDebugStr(const char* text) {
     DebugTraceText(text ? text : "");
+}
+// Emoji dictionaries of the current context's font manager.
+inline bool YOXScriptLoadEmoji(const char* dictionaryName) {
+    CYOXFontMgr* fonts = YOXGetFontMgr();
+    return fonts && fonts->LoadEmoji(dictionaryName);
+}
+inline bool YOXScriptAddEmoji(CYOXWindow* window) {
+    CYOXFontMgr* fonts = YOXGetFontMgr();
+    return fonts && fonts->AddEmoji(window);
 }
 // A new engine context (not made current), as light user data.
 inline void* YOXScriptNewContext() {
