@@ -3,6 +3,7 @@
 // creator (YOXCreateRenderOf<CRenderObject_...>) when the class arrives.
 #include "render/CRenderObject_Line.h"
 #include "render/CRenderObject_LuaLogic.h"
+#include "render/CRenderObject_Pitcture.h"
 #include "render/CRenderObject_Rectangle.h"
 #include "render/CRenderObject_XMLLuaLogic.h"
 #include "render/CYOXRenderRegistry.h"
@@ -17,19 +18,19 @@ struct ClassRow {
 };
 
 constexpr ClassRow kClasses[] = {
-    {"EditBox", nullptr, true, nullptr},        // CRenderObject_EditBox
-    {"Picture", nullptr, true, nullptr},        // CRenderObject_Pitcture
-    {"Frame", nullptr, true, nullptr},          // CRenderObject_Frame
-    {"FrameHorz", nullptr, true, nullptr},      // CRenderObject_FrameHorz
-    {"FrameVert", nullptr, true, nullptr},      // CRenderObject_FrameVert
+    {"EditBox", nullptr, true, nullptr},  // CRenderObject_EditBox
+    {"Picture", &YOXCreateRenderOf<CRenderObject_Pitcture>, true, nullptr},
+    {"Frame", nullptr, true, nullptr},      // CRenderObject_Frame
+    {"FrameHorz", nullptr, true, nullptr},  // CRenderObject_FrameHorz
+    {"FrameVert", nullptr, true, nullptr},  // CRenderObject_FrameVert
     {"Line", &YOXCreateRenderOf<CRenderObject_Line>, true, nullptr},
-    {"Link", nullptr, true, nullptr},           // CRenderObject_Link
+    {"Link", nullptr, true, nullptr},  // CRenderObject_Link
     {"Rectangle", &YOXCreateRenderOf<CRenderObject_Rectangle>, true, nullptr},
-    {"Animate", nullptr, true, nullptr},        // CRenderObject_Animate
-    {"Window", nullptr, true, nullptr},         // CRenderObject_Window
-    {"Context", nullptr, true, nullptr},        // CRenderObject_Context
-    {"UserRender", nullptr, true, nullptr},     // CRenderObject_UserRender
-    {"PictureMix", nullptr, false, nullptr},    // CRenderObject_PitctureMix
+    {"Animate", nullptr, true, nullptr},     // CRenderObject_Animate
+    {"Window", nullptr, true, nullptr},      // CRenderObject_Window
+    {"Context", nullptr, true, nullptr},     // CRenderObject_Context
+    {"UserRender", nullptr, true, nullptr},  // CRenderObject_UserRender
+    {"PictureMix", &YOXCreateRenderOf<CRenderObject_PitctureMix>, false, nullptr},
     {"Particle", nullptr, true, nullptr},       // CRenderObject_Particle
     {"BridgeMessage", nullptr, true, nullptr},  // CRenderObject_BridgeMessage
     {"MiniLogic", nullptr, false, nullptr},     // CRenderObject_MiniLogic
@@ -47,9 +48,9 @@ constexpr ClassRow kClasses[] = {
     {"TopmostLogic", nullptr, false, nullptr},     // CRenderObject_TopmostLogic
     {"VertScrollBar", nullptr, false, nullptr},    // CRenderObject_VertScrollBar
     {"HorzScrollBar", nullptr, false, nullptr},    // CRenderObject_HorzScrollBar
-    {"PictureFrame", nullptr, false, nullptr},     // CRenderObject_PictureFrame
-    {"MoveLogic", nullptr, false, nullptr},        // CRenderObject_MoveLogic
-    {"TimerLogic", nullptr, false, nullptr},       // CRenderObject_TimerLogic
+    {"PictureFrame", &YOXCreateRenderOf<CRenderObject_PictureFrame>, false, nullptr},
+    {"MoveLogic", nullptr, false, nullptr},   // CRenderObject_MoveLogic
+    {"TimerLogic", nullptr, false, nullptr},  // CRenderObject_TimerLogic
     {"ArrayYOXWindowLogic", nullptr, false, "ArrayLogic"},
 };
 

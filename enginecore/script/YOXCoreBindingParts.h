@@ -13,6 +13,7 @@ int tolua_YOXWindow_open(lua_State* L);
 int tolua_YOXWindowDic_open(lua_State* L);
 int tolua_YOXWindowMgr_open(lua_State* L);
 int tolua_YOXDC_open(lua_State* L);
+int tolua_YOXImageSet_open(lua_State* L);
 int tolua_YOXString_open(lua_State* L);
 int tolua_YOXCoreGlobals_open(lua_State* L);
 

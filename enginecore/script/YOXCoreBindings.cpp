@@ -44,6 +44,8 @@ int OpenCoreBindings(lua_State* L) {
     tolua_YOXWindowMgr_open(L);
     // The drawing context.
     tolua_YOXDC_open(L);
+    // Image sets.
+    tolua_YOXImageSet_open(L);
     // Strings.
     tolua_YOXString_open(L);
     // Global functions and constants.

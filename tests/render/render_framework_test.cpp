@@ -84,16 +84,16 @@ TEST(RenderRegistry, TheFirstRegistrationStartsTheListListedOrNot) {
 TEST_F(RenderFrameworkTest, CreationByTypeName) {
     EXPECT_EQ(IRender::CreateRender("Nope"), nullptr);
     EXPECT_EQ(IRender::CreateRender(nullptr), nullptr);
-    EXPECT_EQ(IRender::CreateRender("Picture"), nullptr) << "registered, not built yet";
+    EXPECT_EQ(IRender::CreateRender("Animate"), nullptr) << "registered, not built yet";
     EXPECT_EQ(IRender::CreateRender("testrender"), nullptr) << "case matters";
     std::unique_ptr<IRender> t = IRender::CreateRender("TestRender");
     ASSERT_NE(t, nullptr);
     EXPECT_STREQ(t->GetID(), "TestRender");
 
     const CYOXRenderRegistry& reg = CYOXRenderRegistry::Get();
-    std::unique_ptr<IRender> standIn = reg.CreateForLoad("Picture");
+    std::unique_ptr<IRender> standIn = reg.CreateForLoad("Animate");
     ASSERT_NE(standIn, nullptr);
-    EXPECT_STREQ(standIn->GetID(), "Picture");
+    EXPECT_STREQ(standIn->GetID(), "Animate");
     EXPECT_STREQ(reg.CreateForLoad("VariableChange")->GetID(), "EventLogic");
     EXPECT_EQ(reg.CreateForLoad("Nope"), nullptr);
 }
@@ -220,7 +220,7 @@ TEST_F(RenderFrameworkTest, AStandInWritesBackWhatItRead) {
     file.nested(inner);
     CYOXMessage in;
     in.LoadBytes(file.data(), static_cast<int>(file.size()));
-    std::unique_ptr<IRender> ro = CYOXRenderRegistry::Get().CreateForLoad("Picture");
+    std::unique_ptr<IRender> ro = CYOXRenderRegistry::Get().CreateForLoad("Animate");
     ASSERT_TRUE(ro->SerialObject(in));
     EXPECT_EQ(ro->GetName(), "kept");
     EXPECT_EQ(ro->nLayer, 2);
@@ -232,10 +232,10 @@ TEST_F(RenderFrameworkTest, AStandInWritesBackWhatItRead) {
     EXPECT_EQ(BytesOf(out), file.vec());
     EXPECT_EQ(ro->IsRender(), 0);
     // Its shared fields are attributes under its own type name.
-    EXPECT_GE(ro->GetAttributeNameRef("Picture:Base:Name"), 0);
+    EXPECT_GE(ro->GetAttributeNameRef("Animate:Base:Name"), 0);
     CYOXStoredRender other("Line");
     EXPECT_GE(other.GetAttributeNameRef("Line:LayoutRect:Left"), 0);
-    EXPECT_EQ(other.GetAttributeNameRef("Picture:Base:Name"), -1);
+    EXPECT_EQ(other.GetAttributeNameRef("Animate:Base:Name"), -1);
     std::unique_ptr<IRender> clone = ro->Clone();
     ASSERT_NE(clone, nullptr);
     CYOXMessage again;
@@ -344,7 +344,7 @@ TEST_F(RenderFrameworkTest, DrawFilter) {
         EXPECT_EQ(r.IsDrawnIn(c.passLayer, c.windowState, c.windowSubState), c.drawn)
             << c.visible << " " << c.layer << " " << c.state << " " << c.subState;
     }
-    CYOXStoredRender standIn("Picture");
+    CYOXStoredRender standIn("Animate");
     EXPECT_FALSE(standIn.IsDrawnIn(-1, 0, 0)) << "draws nothing";
 }
 

@@ -53,7 +53,7 @@ TEST_F(PaneCommandsTest, CreateCopyPasteAndReplace) {
     ASSERT_EQ(w->GetRenderCount(), 4);
     EXPECT_EQ(At(3)->GetOwner(), w);
     EXPECT_FALSE(At(3)->GetPropertySink()->IsEmpty()) << "its table is built";
-    w->DoRenderListCommand("Picture", nullptr);  // not built yet: nothing
+    w->DoRenderListCommand("Animate", nullptr);  // not built yet: nothing
     w->DoRenderListCommand("Nope", nullptr);
     EXPECT_EQ(w->GetRenderCount(), 4);
 

@@ -257,7 +257,7 @@ TEST_F(WindowRecordTest, ClassesNotBuiltYetSurviveLoadAndSave) {
         CommonFieldBytes(15, 1, 1, "bg", LayoutBytes{}, 2, -1, 3).str("bg.png").i32(0x11223344);
     Bytes alias = CommonFieldBytes(15, 0, 0, "ev", LayoutBytes{}, 0, 1, -1).u8(1).u8(2);
     e.renders = {
-        {"Picture", picture},
+        {"Animate", picture},
         {"EventLogic", alias},
         {"TestRender", CommonFieldBytes(15, 1, 1, "", LayoutBytes{}, 0, -1, -1).i32(0).str("")}};
     CYOXWindow* w = LoadRecord(e.File());

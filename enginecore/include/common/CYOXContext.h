@@ -21,6 +21,7 @@ class CYOXPackageState;
 class CYOXScriptHost;
 class CYOXStartupCfg;
 class CYOXTextureMgr;
+class CYOXImageSetMgr;
 class CYOXStringTable;
 class CYOXSystemBridge;
 class CYOXWindow;
@@ -112,6 +113,8 @@ public:
     // The texture manager, created on first use with this context's file system and store.
     CYOXTextureMgr& GetTextureMgr();
     CYOXTextureMgr* FindTextureMgr() const { return m_pTextureMgr.get(); }
+    // The image sets, created on first use with this context's file system.
+    CYOXImageSetMgr& GetImageSetMgr();
 
 private:
     CYOXContext();
@@ -144,6 +147,10 @@ private:
         void operator()(CYOXTextureMgr* mgr) const;
     };
     std::unique_ptr<CYOXTextureMgr, TextureMgrDeleter> m_pTextureMgr;
+    struct ImageSetMgrDeleter {
+        void operator()(CYOXImageSetMgr* mgr) const;
+    };
+    std::unique_ptr<CYOXImageSetMgr, ImageSetMgrDeleter> m_pImageSetMgr;
 };
 
 // The global configuration store of the current context (created on first use); null
