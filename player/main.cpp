@@ -1,5 +1,6 @@
 // yoxplayer: the engine's runtime for designs, and the project's black-box test harness.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "CYOXPlayer.h"
@@ -16,6 +17,9 @@ int main(int argc, char** argv) {
         std::fputs(PlayerUsage(), stdout);
         return kPlayerOk;
     }
+    // Without a window there is no one to listen: sound goes to SDL's silent driver
+    // unless the environment names another.
+    if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
     CYOXPlayer player(std::move(options));
     return player.Run();
 }

@@ -9,6 +9,7 @@
 #include "script/YOXServiceBindings.h"
 #include "services/CFileSystem.h"
 #include "services/CYOXPackageState.h"
+#include "services/CYOXServices.h"
 #include "services/CYOXStartupCfg.h"
 #include "services/CYOXStringTable.h"
 #include "services/CYOXSystemBridge.h"
@@ -164,6 +165,11 @@ CYOXScriptHost* CYOXContext::GetScriptHost() {
     return m_pScriptHost.get();
 }
 
+CYOXServices& CYOXContext::GetServices() {
+    if (!m_pServices) m_pServices = std::make_unique<CYOXServices>(*this);
+    return *m_pServices;
+}
+
 YOXCoreCfg* YOXGetCfg() {
     CYOXContext* c = CYOXContext::GetCurrent();
     return c ? &c->GetCfg() : nullptr;
@@ -188,6 +194,7 @@ void CYOXContext::Shutdown() {
     //    context (they may still hold windows by handle, never by pointer); the Lua host
     //    stays until the windows are gone.
     FlushDeletedWindows();
+    if (m_pServices) m_pServices->Stop();
     m_serviceHooks = {};
     m_pStringTable.reset();
     m_pStartupCfg.reset();
@@ -206,6 +213,7 @@ void CYOXContext::Shutdown() {
     //    references as they go, so it outlives them), shared messages, the handle table
     //    and the bridge.
     m_pWindowPool.reset();
+    m_pServices.reset();
     m_pScriptHost.reset();
     m_pSecondMessage.reset();
     m_pInputMessage.reset();

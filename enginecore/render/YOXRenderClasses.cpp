@@ -1,10 +1,19 @@
 // The engine's render-object classes in registration order. A class that is not built yet
 // has no creator: objects of it load as stand-ins that keep their stored bytes. Fill in the
 // creator (YOXCreateRenderOf<CRenderObject_...>) when the class arrives.
+#include "render/CRenderObject_BridgeMessage.h"
+#include "render/CRenderObject_DraggingLogic.h"
+#include "render/CRenderObject_EventLogic.h"
+#include "render/CRenderObject_LayoutLogic.h"
 #include "render/CRenderObject_Line.h"
 #include "render/CRenderObject_LuaLogic.h"
 #include "render/CRenderObject_Pitcture.h"
+#include "render/CRenderObject_MiniLogic.h"
+#include "render/CRenderObject_MoveLogic.h"
 #include "render/CRenderObject_Rectangle.h"
+#include "render/CRenderObject_SliderLogic.h"
+#include "render/CRenderObject_TimerLogic.h"
+#include "render/CRenderObject_TweenLogic.h"
 #include "render/CRenderObject_XMLLuaLogic.h"
 #include "render/CYOXRenderRegistry.h"
 
@@ -26,31 +35,31 @@ constexpr ClassRow kClasses[] = {
     {"Line", &YOXCreateRenderOf<CRenderObject_Line>, true, nullptr},
     {"Link", nullptr, true, nullptr},  // CRenderObject_Link
     {"Rectangle", &YOXCreateRenderOf<CRenderObject_Rectangle>, true, nullptr},
-    {"Animate", nullptr, true, nullptr},     // CRenderObject_Animate
-    {"Window", nullptr, true, nullptr},      // CRenderObject_Window
-    {"Context", nullptr, true, nullptr},     // CRenderObject_Context
-    {"UserRender", nullptr, true, nullptr},  // CRenderObject_UserRender
+    {"Animate", nullptr, true, nullptr},      // CRenderObject_Animate
+    {"Window", nullptr, true, nullptr},       // CRenderObject_Window
+    {"Context", nullptr, true, nullptr},      // CRenderObject_Context
+    {"UserRender", nullptr, true, nullptr},   // CRenderObject_UserRender
     {"PictureMix", &YOXCreateRenderOf<CRenderObject_PitctureMix>, false, nullptr},
-    {"Particle", nullptr, true, nullptr},       // CRenderObject_Particle
-    {"BridgeMessage", nullptr, true, nullptr},  // CRenderObject_BridgeMessage
-    {"MiniLogic", nullptr, false, nullptr},     // CRenderObject_MiniLogic
+    {"Particle", nullptr, true, nullptr},     // CRenderObject_Particle
+    {"BridgeMessage", &YOXCreateRenderOf<CRenderObject_BridgeMessage>, true, nullptr},
+    {"MiniLogic", &YOXCreateRenderOf<CRenderObject_MiniLogic>, false, nullptr},
     {"LuaLogic", &YOXCreateRenderOf<CRenderObject_LuaLogic>, true, nullptr},
-    {"EventLogic", nullptr, true, nullptr},  // CRenderObject_EventLogic
+    {"EventLogic", &YOXCreateRenderOf<CRenderObject_EventLogic>, true, nullptr},
     {"XMLLuaLogic", &YOXCreateRenderOf<CRenderObject_XMLLuaLogic>, false, nullptr},
-    {"EffectLogic", nullptr, true, nullptr},    // CRenderObject_Effect
-    {"ArrayLogic", nullptr, true, nullptr},     // CRenderObject_ArrayLogic
-    {"ResizeLogic", nullptr, true, nullptr},    // CRenderObject_ResizeLogic
-    {"TweenLogic", nullptr, true, nullptr},     // CRenderObject_TweenLogic
-    {"SliderLogic", nullptr, true, nullptr},    // CRenderObject_SliderLogic
-    {"DraggingLogic", nullptr, true, nullptr},  // CRenderObject_DraggingLogic
+    {"EffectLogic", nullptr, true, nullptr},  // CRenderObject_Effect
+    {"ArrayLogic", &YOXCreateRenderOf<CRenderObject_ArrayLogic>, true, nullptr},
+    {"ResizeLogic", &YOXCreateRenderOf<CRenderObject_ResizeLogic>, true, nullptr},
+    {"TweenLogic", &YOXCreateRenderOf<CRenderObject_TweenLogic>, true, nullptr},
+    {"SliderLogic", &YOXCreateRenderOf<CRenderObject_SliderLogic>, true, nullptr},
+    {"DraggingLogic", &YOXCreateRenderOf<CRenderObject_DraggingLogic>, true, nullptr},
     {"VariableChange", nullptr, false, "EventLogic"},
     {"ProgressControl", nullptr, false, nullptr},  // CRenderObject_ProgressControl
-    {"TopmostLogic", nullptr, false, nullptr},     // CRenderObject_TopmostLogic
-    {"VertScrollBar", nullptr, false, nullptr},    // CRenderObject_VertScrollBar
-    {"HorzScrollBar", nullptr, false, nullptr},    // CRenderObject_HorzScrollBar
+    {"TopmostLogic", &YOXCreateRenderOf<CRenderObject_TopmostLogic>, false, nullptr},
+    {"VertScrollBar", nullptr, false, nullptr},  // CRenderObject_VertScrollBar
+    {"HorzScrollBar", nullptr, false, nullptr},  // CRenderObject_HorzScrollBar
     {"PictureFrame", &YOXCreateRenderOf<CRenderObject_PictureFrame>, false, nullptr},
-    {"MoveLogic", nullptr, false, nullptr},   // CRenderObject_MoveLogic
-    {"TimerLogic", nullptr, false, nullptr},  // CRenderObject_TimerLogic
+    {"MoveLogic", &YOXCreateRenderOf<CRenderObject_MoveLogic>, false, nullptr},
+    {"TimerLogic", &YOXCreateRenderOf<CRenderObject_TimerLogic>, false, nullptr},
     {"ArrayYOXWindowLogic", nullptr, false, "ArrayLogic"},
 };
 

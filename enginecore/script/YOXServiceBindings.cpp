@@ -3,6 +3,7 @@
 #include <lua.hpp>
 
 #include "script/YOXBindCfg.h"
+#include "script/YOXBindCurl.h"
 #include "script/YOXBindGlobals.h"
 #include "script/YOXBindTextures.h"
 
@@ -18,6 +19,10 @@ int tolua_YOXSvcTextures_open(lua_State* tolua_S);
 int tolua_YOXSvcCfg_open(lua_State* tolua_S);
 int tolua_YOXSvcAlloc_open(lua_State* tolua_S);
 int tolua_YOXSvcTween_open(lua_State* tolua_S);
+int tolua_YOXSvcTimer_open(lua_State* tolua_S);
+int tolua_YOXSvcTables_open(lua_State* tolua_S);
+int tolua_YOXSvcCurl_open(lua_State* tolua_S);
+int tolua_YOXSvcAudio_open(lua_State* tolua_S);
 
 namespace yox {
 
@@ -42,6 +47,15 @@ int OpenServiceBindings(lua_State* L) {
     tolua_YOXSvcAlloc_open(L);
     // The easing module.
     tolua_YOXSvcTween_open(L);
+    // Timers.
+    tolua_YOXSvcTimer_open(L);
+    // Configuration tables, path finding and path lines.
+    tolua_YOXSvcTables_open(L);
+    // HTTP client and downloads.
+    tolua_YOXSvcCurl_open(L);
+    RegisterCurlExtras(L);
+    // Audio.
+    tolua_YOXSvcAudio_open(L);
     lua_settop(L, top);
     return 0;
 }

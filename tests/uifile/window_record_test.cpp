@@ -255,10 +255,10 @@ TEST_F(WindowRecordTest, ClassesNotBuiltYetSurviveLoadAndSave) {
     e.name = "design";
     Bytes picture =
         CommonFieldBytes(15, 1, 1, "bg", LayoutBytes{}, 2, -1, 3).str("bg.png").i32(0x11223344);
-    Bytes alias = CommonFieldBytes(15, 0, 0, "ev", LayoutBytes{}, 0, 1, -1).u8(1).u8(2);
+    Bytes effect = CommonFieldBytes(15, 0, 0, "ev", LayoutBytes{}, 0, 1, -1).u8(1).u8(2);
     e.renders = {
         {"Animate", picture},
-        {"EventLogic", alias},
+        {"EffectLogic", effect},
         {"TestRender", CommonFieldBytes(15, 1, 1, "", LayoutBytes{}, 0, -1, -1).i32(0).str("")}};
     CYOXWindow* w = LoadRecord(e.File());
     ASSERT_EQ(w->GetRenderCount(), 3);
@@ -268,7 +268,8 @@ TEST_F(WindowRecordTest, ClassesNotBuiltYetSurviveLoadAndSave) {
 
 TEST_F(WindowRecordTest, AnAliasIsSavedUnderItsTarget) {
     WindowRecordBytes e;
-    Bytes body = CommonFieldBytes(15, 1, 0, "v", LayoutBytes{}, 0, -1, -1).u8(5);
+    // An event list with no events, IsOnlyExcuteOnce 1, strSave "s".
+    Bytes body = CommonFieldBytes(15, 1, 0, "v", LayoutBytes{}, 0, -1, -1).i32(0).i32(1).str("s");
     e.renders = {{"VariableChange", body}};
     CYOXWindow* w = LoadRecord(e.File());
     ASSERT_EQ(w->GetRenderCount(), 1);

@@ -19,6 +19,7 @@ class CFileSystem;
 class CYOXMessage;
 class CYOXPackageState;
 class CYOXScriptHost;
+class CYOXServices;
 class CYOXStartupCfg;
 class CYOXTextureMgr;
 class CYOXImageSetMgr;
@@ -108,6 +109,10 @@ public:
     CYOXScriptHost* GetScriptHost();
     // The Lua host when it exists (never creates it).
     CYOXScriptHost* FindScriptHost() const { return m_pScriptHost.get(); }
+    // Timers, HTTP client, configuration tables, path lines and audio
+    // (services/CYOXServices.h).
+    CYOXServices& GetServices();
+    CYOXServices* FindServices() const { return m_pServices.get(); }
 
     // ---- Graphics (enginecore/graphics/CYOXContextGraphics.cpp).
     // The texture manager, created on first use with this context's file system and store.
@@ -131,6 +136,7 @@ private:
     std::unique_ptr<CYOXStartupCfg> m_pStartupCfg;
     std::unique_ptr<CYOXStringTable> m_pStringTable;
     std::unique_ptr<CYOXScriptHost> m_pScriptHost;
+    std::unique_ptr<CYOXServices> m_pServices;  // freed before the Lua host
     CYOXClock m_clock;
     CYOXServiceHooks m_serviceHooks;
     std::unique_ptr<CYOXSystemBridge> m_pSystemBridge;

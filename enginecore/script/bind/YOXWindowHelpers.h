@@ -157,6 +157,12 @@ inline const char* YOXRenderGetID(IRender* ro) {
 inline IYOXCoreCfg* YOXRenderGetCfg(IRender* ro) {
     return ro->GetCfg();
 }
+// The class's own fields (lists of logic records included) read from or written to ar, by
+// its mode; false when the archive failed.
+inline bool YOXRenderSerial(IRender* ro, CIArchive& ar) {
+    ro->Serial(ar);
+    return ar.GetError() == 0;
+}
 // The owner window while it is still a window of the current context.
 CYOXWindow* YOXRenderGetOwner(IRender* ro);
 
