@@ -20,7 +20,7 @@ packages=(
   libglew-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
   # audio, player window, editor
   libsdl2-dev libsdl2-mixer-dev qt6-base-dev libqt6opengl6-dev qt6-tools-dev
-  qt6-tools-dev-tools qt6-l10n-tools xvfb xauth
+  qt6-tools-dev-tools qt6-l10n-tools xvfb xauth libx11-dev
   # test servers (HTTP, HTTPS with a certificate made by openssl, FTP upload tests)
   python3 python3-pyftpdlib openssl
 )

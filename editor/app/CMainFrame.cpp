@@ -21,6 +21,7 @@
 #include "CCanvas.h"
 #include "CDlgScreenSize.h"
 #include "CQtProfile.h"
+#include "YOXLockKeys.h"
 #include "core/CEditorCore.h"
 #include "core/EditCommands.h"
 #include "window/CYOXWindow.h"
@@ -277,6 +278,14 @@ void CMainFrame::RebuildRecentMenu() {
 }
 
 void CMainFrame::UpdateActions() {
+    // The lock indicators follow the keyboard; they stay dim where the display server
+    // does not tell.
+    const int locks = YOXLockKeyState();
+    const std::pair<const char*, int> indicators[] = {
+        {"indicatorCAPS", kLockCaps}, {"indicatorNUM", kLockNum}, {"indicatorSCRL", kLockScroll}};
+    for (const auto& [name, bit] : indicators)
+        if (auto* label = findChild<QLabel*>(QLatin1String(name)))
+            label->setEnabled(locks > 0 && (locks & bit) != 0);
     for (const EditCommand& c : EditCommandTable()) {
         QAction* a = m_actions[c.id];
         if (c.action == EditAction::HostToggleToolBar) {

@@ -53,10 +53,6 @@ void OnFatalSignal(int sig) {
 
 }  // namespace
 
-std::string YOXRecoveryPath(const std::string& design) {
-    return design + ".recovered";
-}
-
 void YOXInstallCrashGuard(CEditorCore* core, const std::string& reportFolder) {
     g_pCore = core;
     std::error_code ec;

@@ -10,5 +10,3 @@ class CEditorCore;
 
 // Installs the handler for core (once; later calls replace the core).
 void YOXInstallCrashGuard(CEditorCore* core, const std::string& reportFolder);
-// The recovery copy's name for a design path.
-std::string YOXRecoveryPath(const std::string& design);

@@ -49,11 +49,9 @@ int main(int argc, char** argv) {
     const QStringList args = QApplication::arguments();
     QString design = args.size() > 1 ? args.at(1) : QString();
     // A recovery copy left by a fault is offered first.
-    const QString last =
-        QString::fromStdString(settings.value("YOXEngine/CurrentFile").toString().toStdString());
-    const QString recovered = QString::fromStdString(YOXRecoveryPath(last.toStdString()));
-    const bool offerRecovery = !last.isEmpty() && QFileInfo::exists(recovered) &&
-                               qEnvironmentVariableIsEmpty("ORVOTOOL_NO_RECOVERY");
+    const QString recovered = QString::fromStdString(frame.GetCore().GetRecoveryOffer());
+    const bool offerRecovery =
+        !recovered.isEmpty() && qEnvironmentVariableIsEmpty("ORVOTOOL_NO_RECOVERY");
     QTimer::singleShot(0, &frame, [&frame, design, recovered, offerRecovery] {
         if (offerRecovery &&
             QMessageBox::question(&frame, QObject::tr("Recovery"),

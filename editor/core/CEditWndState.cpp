@@ -113,11 +113,21 @@ void CEditWndState::OnReload() {
     m_hRoot = root ? root->GetWindowHandle() : 0;
     m_hCurrent = 0;
     ClearEditing();
+    m_picker.SetConfigFile("PickerColor.cfg");
+    m_picker.OnReload();
     Frame();
 }
 
 void CEditWndState::OnTick() {
+    m_picker.OnTick();
     YOXCore_Tick();
+}
+
+void CEditWndState::ToggleReference() {
+    // A tool that failed to load is tried again before it is shown.
+    if (!m_picker.IsLoaded()) m_picker.OnReload();
+    m_picker.ToggleVisible();
+    Frame();
 }
 
 EditView CEditWndState::GetView() const {
@@ -239,6 +249,10 @@ void CEditWndState::OnMessage(const char* name, CYOXMessage& msg) {
     } else if (n == "OnKeyDown") {
         uint32_t vk = 0;
         if (msg.SerialUInt32(vk)) OnKeyDown(vk);
+    }
+    if (!m_bOverWindow) {
+        msg.setMsgPos(0);
+        m_picker.OnMessage(name, msg);
     }
     Frame();
 }
@@ -403,6 +417,8 @@ void CEditWndState::OnMouseWheel(int, int, int delta) {
     } else {
         m_nOffsetY = std::clamp(m_nOffsetY + delta, -kMaxOffset, kMaxOffset);
     }
+    m_picker.SetScale(m_fScale);
+    m_picker.SetOffsets(m_nOffsetX, m_nOffsetY);
     if (CYOXWindow* root = Root()) root->Invalidate();
 }
 
@@ -738,8 +754,11 @@ void CEditWndState::OnRender() {
     CYOXWindowMgr& mgr = ctx->GetWindowMgr();
     if (!mgr.GetRoot()) {
         dc->Clear();
+        m_picker.OnRender();
         return;
     }
+    // The reference image lies under the design.
+    m_picker.OnRender();
     YOXCoreCfg& cfg = ctx->GetCfg();
     cfg.SetBool("IsAutoScale", nullptr, true);
     cfg.SetInt("nAutoOffsetX", nullptr, m_nOffsetX);

@@ -9,6 +9,7 @@
 
 #include "common/YOXPoint.h"
 #include "common/YOXRect.h"
+#include "core/CToolState.h"
 #include "core/EditCoords.h"
 #include "core/IEditHost.h"
 #include "core/IEditState.h"
@@ -85,6 +86,14 @@ public:
         m_pAsClassUser = user;
     }
 
+    // ---- The picker tool: the reference image drawn over the canvas.
+    CToolState& GetPicker() { return m_picker; }
+    const CToolState& GetPicker() const { return m_picker; }
+    bool IsReferenceShown() const { return m_picker.IsVisible(); }
+    void ToggleReference();
+    // The folder the overlay tools read their files from.
+    void SetPluginDir(const std::string& dir) { m_picker.SetPluginDir(dir); }
+
     // ---- View.
     EditView GetView() const;
     YOXPoint ToEngine(int x, int y) const { return EditViewToEngine(GetView(), x, y); }
@@ -125,4 +134,5 @@ private:
     EditCursor m_cursor = EditCursor::Arrow;
     AsClassFn m_asClass = nullptr;
     void* m_pAsClassUser = nullptr;
+    CToolState m_picker;
 };

@@ -38,6 +38,11 @@ CEditorCore::CEditorCore(IEditHost& host, IEditorProfile& profile)
     m_pContext = CYOXContext::Create();
     m_pPrevious = CYOXContext::SetCurrent(m_pContext);
     YOXRegisterEngineDCs();
+    // Resources are found from the program's folder until a design names its own; the
+    // overlay tools' files are looked up beside the program first.
+    CFileSystem& files = m_pContext->GetFileSystem();
+    files.SetRoot(files.GetAppDir());
+    m_wndState.SetPluginDir(YOXFindPluginDir(files.GetAppDir(), files.GetWorkDir()));
 }
 
 CEditorCore::~CEditorCore() {
@@ -376,6 +381,8 @@ bool CEditorCore::Evaluate(EditRule rule, const char* arg) const {
             return m_undo.CanRedo() && !m_undo.IsRecording();
         case EditRule::HasDesign:
             return m_pContext->GetWindowMgr().GetRoot() != nullptr;
+        case EditRule::ReferenceShown:
+            return m_wndState.IsReferenceShown();
     }
     return false;
 }
@@ -435,9 +442,25 @@ bool CEditorCore::RunCommand(int id) {
         case EditAction::SoftwareDC:
             done = UseSoftwareDC();
             break;
+        case EditAction::ToggleReference:
+            m_wndState.ToggleReference();
+            done = m_wndState.GetPicker().IsLoaded();
+            break;
         default:
             return false;
     }
     m_host.RequestFrame();
     return done;
+}
+
+std::string YOXRecoveryPath(const std::string& design) {
+    return design + ".recovered";
+}
+
+std::string CEditorCore::GetRecoveryOffer() const {
+    const std::string last = m_profile.GetString("CurrentFile");
+    if (last.empty()) return {};
+    const std::string copy = YOXRecoveryPath(last);
+    std::error_code ec;
+    return fs::is_regular_file(copy, ec) ? copy : std::string();
 }

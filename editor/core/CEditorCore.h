@@ -22,6 +22,9 @@ class IEditorProfile;
 // Renderer choices of the view.
 enum : int { kRendererSoftware = 0, kRendererD3D = 3, kRendererOpenGL = 4, kRendererOpenGLES = 5 };
 
+// The recovery copy's name for a design path ("NAME.ui.recovered").
+std::string YOXRecoveryPath(const std::string& design);
+
 class CEditorCore {
 public:
     CEditorCore(IEditHost& host, IEditorProfile& profile);
@@ -97,6 +100,8 @@ public:
 
     // The design as a recovery copy (after a fault): writes the root's record to path.
     bool WriteRecoveryCopy(const std::string& path) const;
+    // At start-up: the recovery copy of the design open last, when a fault left one; "".
+    std::string GetRecoveryOffer() const;
 
 private:
     bool Evaluate(EditRule rule, const char* arg) const;

@@ -53,6 +53,7 @@ enum class EditRule {
     CanUndo,
     CanRedo,
     HasDesign,
+    ReferenceShown,
 };
 
 struct EditCommand {

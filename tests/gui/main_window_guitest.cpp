@@ -211,6 +211,28 @@ private slots:
         QVERIFY(!near(soft.pixelColor(QPoint(700, 600)), green));
     }
 
+    void theReferenceImageShowsOverTheCanvas() {
+        State().SetPluginDir(YOX_SOURCE_DIR "/editor/plugin/");
+        QAction* reference = m_frame->GetAction(edit_cmd::kReference);
+        QVERIFY(reference->isEnabled());
+        QVERIFY(!reference->isChecked());
+        // Inside the image's green block: the image sits at the canvas's top right.
+        const QPoint inside(Canvas()->width() - 240 + 130, 90);
+        const QImage before = Canvas()->grabFramebuffer();
+        reference->trigger();
+        QVERIFY(State().GetPicker().IsVisible());
+        QTRY_VERIFY(reference->isChecked());
+        const QImage shown = Canvas()->grabFramebuffer();
+        if (qEnvironmentVariableIsSet("ORVOTOOL_SCREENSHOT_REFERENCE"))
+            m_frame->grab().save(qEnvironmentVariable("ORVOTOOL_SCREENSHOT_REFERENCE"));
+        QVERIFY2(shown.pixelColor(inside) != before.pixelColor(inside),
+                 qPrintable(shown.pixelColor(inside).name()));
+        QVERIFY(shown.pixelColor(inside).green() > shown.pixelColor(inside).blue());
+        reference->trigger();
+        QTRY_VERIFY(!reference->isChecked());
+        QCOMPARE(Canvas()->grabFramebuffer().pixelColor(inside), before.pixelColor(inside));
+    }
+
     void screenSizeDialogRemembersItsChoiceAndCancelMeansTheDefaultScreen() {
         YOXCoreCfg& cfg = m_frame->GetCore().GetContext()->GetCfg();
         QString seen;
