@@ -10,7 +10,7 @@ TSAN_DIR := build/tsan
 # The programs and tests that run threads: script workers, the notification queue, posted
 # callbacks, and the services with their own threads.
 TSAN_TARGETS ?= test_script test_common test_services
-TSAN_TESTS ?= ThreadLua|HostNotify|HostPost|ScriptSync|TickTest|Http|Audio|Timer
+TSAN_TESTS ?= ThreadLua|HostNotify|HostPost|ScriptSync|TickTest|Curl|Http|Audio|Timer
 FUZZ_SECONDS ?= 30
 FUZZ_RUNS ?= 10000000
 FUZZ_MAX_SECONDS ?= 86400
