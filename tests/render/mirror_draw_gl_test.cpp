@@ -50,6 +50,17 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // The quads drawn by a picture with the given scales and angle into the window w.
+    void DrawQuads(const YOXRect& w, float scaleX, float scaleY, float angle = 0.0f) {
+        CRenderObject_Pitcture pic;
+        pic.nBlendMode = BM_REPLACE;
+        pic.sprite.SetFile("quads.png");
+        pic.sprite.fScaleX = scaleX;
+        pic.sprite.fScaleY = scaleY;
+        pic.sprite.fRadia = angle;
+        pic.Render(m_dc.get(), w);
+    }
+
     uint32_t m_nQuads = 0;
 };
 
@@ -77,12 +88,7 @@ TEST_P(MirrorDrawTest, NegativeScalesFlipThePicture) {
         SCOPED_TRACE(c.name);
         if (!first) NextFrame();
         first = false;
-        CRenderObject_Pitcture pic;
-        pic.nBlendMode = BM_REPLACE;
-        pic.sprite.SetFile("quads.png");
-        pic.sprite.fScaleX = c.scaleX;
-        pic.sprite.fScaleY = c.scaleY;
-        pic.Render(m_dc.get(), {10, 50, 10, 50});
+        DrawQuads({10, 50, 10, 50}, c.scaleX, c.scaleY);
         Finish();
         EXPECT_TRUE(Cells(c.left, c.top, c.w, c.h, c.cells));
         EXPECT_EQ(CountNot(kGrey), c.w * c.h) << "drawn outside its rectangle";
@@ -92,11 +98,7 @@ TEST_P(MirrorDrawTest, NegativeScalesFlipThePicture) {
 TEST_P(MirrorDrawTest, MirroredPictureClippedByItsWindow) {
     // 16 x 8 mirrored, centred on an 8 x 8 window: (96, 112) clipped to (100, 108) shows
     // the inner halves of the flipped cells, green | red over yellow | blue.
-    CRenderObject_Pitcture pic;
-    pic.nBlendMode = BM_REPLACE;
-    pic.sprite.SetFile("quads.png");
-    pic.sprite.fScaleX = -2;
-    pic.Render(m_dc.get(), {100, 108, 10, 18});
+    DrawQuads({100, 108, 10, 18}, -2, 1);
     Finish();
     EXPECT_TRUE(Filled({100, 103, 11, 13}, kGreen));
     EXPECT_TRUE(Filled({105, 108, 11, 13}, kRed));
@@ -108,13 +110,7 @@ TEST_P(MirrorDrawTest, MirroredPictureClippedByItsWindow) {
 TEST_P(MirrorDrawTest, MirroredAndTurned) {
     // Flipped to green, red / yellow, blue, then a quarter turn counter-clockwise: the right
     // column goes to the top, red, blue / green, yellow.
-    CRenderObject_Pitcture pic;
-    pic.nBlendMode = BM_REPLACE;
-    pic.sprite.SetFile("quads.png");
-    pic.sprite.fScaleX = -2;
-    pic.sprite.fScaleY = 2;
-    pic.sprite.fRadia = 1.5707964f;
-    pic.Render(m_dc.get(), {10, 50, 10, 50});  // 16 x 16 about (30, 30)
+    DrawQuads({10, 50, 10, 50}, -2, 2, 1.5707964f);  // 16 x 16 about (30, 30)
     Finish();
     const int d = 4;  // the middle of each turned cell
     EXPECT_TRUE(Near(At(30 - d, 30 - d), kRed, 8)) << std::hex << At(30 - d, 30 - d);
