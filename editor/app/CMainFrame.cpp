@@ -20,9 +20,12 @@
 
 #include "CCanvas.h"
 #include "CCanvasFrame.h"
+#include "CDialogPackage.h"
 #include "CDlgScreenSize.h"
+#include "CProjectCommands.h"
 #include "CQtProfile.h"
 #include "YOXLockKeys.h"
+#include "common/YOXCore.h"
 #include "core/CEditorCore.h"
 #include "core/EditCommands.h"
 #include "window/CYOXWindow.h"
@@ -68,6 +71,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     m_pCanvas = new CCanvas(*m_pCore, this);
     m_pCanvasFrame = new CCanvasFrame(*m_pCore, m_pCanvas, this);
     setCentralWidget(m_pCanvasFrame);
+    m_pProjects = std::make_unique<CProjectCommands>(*m_pCore, *m_pProfile, this);
     BuildDocks();
     BuildActions();
     BuildMenus();
@@ -83,9 +87,17 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
 }
 
 CMainFrame::~CMainFrame() {
+    // A package job still running is cancelled while the core is there.
+    delete m_pPackageTool;
+    m_pPackageTool = nullptr;
     // The canvas (with the drawing context's OpenGL objects) goes before the core.
     delete m_pCanvas;
     m_pCanvas = nullptr;
+}
+
+CDialogPackage* CMainFrame::GetPackageTool() {
+    if (!m_pPackageTool) m_pPackageTool = new CDialogPackage(*m_pCore, this);
+    return m_pPackageTool;
 }
 
 QAction* CMainFrame::GetAction(int id) const {
@@ -346,6 +358,20 @@ void CMainFrame::RunCommand(int id) {
             break;
         case EditAction::HostExportTree:
             CommandExportTree();
+            break;
+        case EditAction::HostPackageTool:
+            GetPackageTool()->setVisible(!GetPackageTool()->isVisible());
+            break;
+        case EditAction::HostNewProject:
+            if (m_pProjects->NewProject()) {
+                RebuildRecentMenu();
+                ShowCurrentWindow(YOXCore_GetRoot());
+            }
+            statusBar()->showMessage(m_pProjects->GetLastMessage(), 5000);
+            break;
+        case EditAction::HostCopyFileList:
+            m_pProjects->CopyFileList();
+            statusBar()->showMessage(m_pProjects->GetLastMessage(), 5000);
             break;
         case EditAction::HostAbout:
             QMessageBox::about(this, tr("About OrvoTool"),

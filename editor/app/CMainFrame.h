@@ -13,6 +13,8 @@
 
 class CCanvas;
 class CCanvasFrame;
+class CDialogPackage;
+class CProjectCommands;
 class CEditorCore;
 class CQtProfile;
 class QAction;
@@ -30,6 +32,9 @@ public:
     CCanvas* GetCanvas() const { return m_pCanvas; }
     CCanvasFrame* GetCanvasFrame() const { return m_pCanvasFrame; }
     QAction* GetAction(int id) const;
+    // The package tool window (made on first use) and the project commands.
+    CDialogPackage* GetPackageTool();
+    CProjectCommands& GetProjectCommands() { return *m_pProjects; }
 
     // The document procedures without their dialogs (the command handlers show them).
     bool OpenFile(const QString& path, int width, int height, bool landscape);
@@ -84,4 +89,6 @@ private:
     QLabel* m_pStatus = nullptr;
     QTimer* m_pUpdateTimer = nullptr;
     PromptAnswer m_promptAnswer = PromptAnswer::Ask;
+    CDialogPackage* m_pPackageTool = nullptr;
+    std::unique_ptr<CProjectCommands> m_pProjects;
 };
