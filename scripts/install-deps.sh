@@ -21,6 +21,8 @@ packages=(
   # audio, player window, editor
   libsdl2-dev libsdl2-mixer-dev qt6-base-dev libqt6opengl6-dev qt6-tools-dev
   qt6-tools-dev-tools qt6-l10n-tools xvfb xauth libx11-dev
+  # driving the editor under Xvfb by hand (clicks and keys for screenshots)
+  xdotool
   # test servers (HTTP, HTTPS with a certificate made by openssl, FTP upload tests)
   python3 python3-pyftpdlib openssl
 )
