@@ -21,9 +21,10 @@ constexpr int kFiles = 2000;
 std::string Script(int n) {
     std::string s = "-- script " + std::to_string(n) + "\nlocal M = {}\n";
     for (int f = 0; f < 12; ++f) {
-        s += "function M.f" + std::to_string(f) + "(a, b)\n  local t = {}\n"
-             "  for i = 1, a do t[#t + 1] = i * b + " + std::to_string(n + f) +
-             " end\n  return table.concat(t, \",\")\nend\n";
+        s += "function M.f" + std::to_string(f) +
+             "(a, b)\n  local t = {}\n"
+             "  for i = 1, a do t[#t + 1] = i * b + " +
+             std::to_string(n + f) + " end\n  return table.concat(t, \",\")\nend\n";
     }
     return s + "return M\n";
 }

@@ -7,8 +7,10 @@
 #include <iterator>
 #include <string>
 
+#include "common/CYOXContext.h"
 #include "core/YOXProjectTools.h"
 #include "edit_fixture.h"
+#include "script/CYOXScriptHost.h"
 #include "script/YOXLuaCompile.h"
 #include "services/CFileSystem.h"
 #include "services/CYOXStartupCfg.h"
@@ -67,6 +69,46 @@ TEST(DefaultCfg, OnlyTheFourPlaceholdersInOrderAreFilled) {
         EXPECT_EQ(YOXFillDefaultCfg(c.text, "N", 7), c.expected) << c.text;
     // A name holding "%" is copied as it is, never read as a placeholder.
     EXPECT_EQ(YOXFillDefaultCfg("%s|%s|%s|%d", "%s%d", 96), "%s%d|%s%d|%s%d|96");
+}
+
+// The template's scripts in the engine's Lua host: serial.lua round trips and refuses
+// code, sqlite3.lua binds its parameters, YOXHelper.lua's text helpers.
+TEST(TemplateScripts, RunInTheEngine) {
+    CYOXContext* context = CYOXContext::Create();
+    {
+        CYOXContextScope scope(context);
+        context->GetFileSystem().SetRoot(kTemplate + "lua/");
+        CYOXScriptHost* host = context->GetScriptHost();
+        ASSERT_NE(host, nullptr);
+        for (const char* file : {"YOXHelper.lua", "serial.lua", "sqlite3.lua", "main.lua"})
+            ASSERT_TRUE(host->DoFile(file, true)) << file << ": " << host->GetLastError();
+        const std::string checks = R"lua(
+            local t = {1, "two", x = {y = true, z = -2.5}, ["q\"\n"] = "\0\1"}
+            local text = serial.Save(t)
+            assert(serial.Save(serial.Load(text)) == text, text)
+            for _, bad in ipairs({"os.exit()", "{[1]=print}", "('x'):rep(9)", "{", "1 2"}) do
+                local v, err = serial.Load(bad)
+                assert(v == nil and err, bad)
+            end
+            assert(SQLite.Available, "the engine has its SQLite binding")
+            local db = assert(SQLite.Open(":memory:"))
+            assert(SQLite.Exec(db, "create table t(name text, v int)"))
+            assert(SQLite.Exec(db, "insert into t values(?, ?)", "a'); drop table t; --", 7))
+            local rows = assert(SQLite.Rows(db, "select name, v from t where v = ?", 7))
+            assert(#rows == 1 and rows[1].name == "a'); drop table t; --" and rows[1].v == 7)
+            local ok, err = SQLite.Exec(db, "select * from missing")
+            assert(ok == nil and err)
+            SQLite.Close(db)
+            assert(YOXHelper.Trim("  x y ") == "x y")
+            local parts = YOXHelper.Split("a,,b", ",")
+            assert(#parts == 3 and parts[2] == "" and parts[3] == "b")
+            assert(YOXHelper.Clamp(5, 0, 3) == 3)
+            OnButtonClick()
+            assert(Game.clicks == 1)
+        )lua";
+        EXPECT_TRUE(host->RunBuffer(checks.data(), checks.size())) << host->GetLastError();
+    }
+    CYOXContext::Free(context);
 }
 
 class ProjectToolsTest : public EditorTest {
