@@ -67,6 +67,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     m_pCanvas = new CCanvas(*m_pCore, this);
     setCentralWidget(m_pCanvas);
     BuildDocks();
+    BuildEditorPanes();
     BuildActions();
     BuildMenus();
     BuildToolBar();
@@ -81,6 +82,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
 }
 
 CMainFrame::~CMainFrame() {
+    DestroyEditorPanes();
     // The canvas (with the drawing context's OpenGL objects) goes before the core.
     delete m_pCanvas;
     m_pCanvas = nullptr;
@@ -334,6 +336,12 @@ void CMainFrame::RunCommand(int id) {
         case EditAction::HostExportTree:
             CommandExportTree();
             break;
+        case EditAction::HostRunTest:
+            CommandRunTest();
+            break;
+        case EditAction::HostLuaEditor:
+            CommandLuaEditor();
+            break;
         case EditAction::HostAbout:
             QMessageBox::about(this, tr("About OrvoTool"),
                                tr("OrvoTool: the editor for YOXEngine user interfaces."));
@@ -519,4 +527,5 @@ void CMainFrame::ShowContextMenu(int x, int y, const std::vector<std::string>& t
 
 void CMainFrame::DesignChanged() {
     UpdateTitle();
+    SyncEditorPanes();
 }

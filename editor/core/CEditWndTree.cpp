@@ -167,7 +167,7 @@ bool CEditWndTree::ReconcileNode(EditTreeNode* node, CYOXWindow& w) {
     }
     if (same && i == node->children.size()) {
         for (CYOXWindow* k = w.GetFirstChild(); k; k = k->GetNextSibling())
-            if (!k->IsDeleted()) changed |= ReconcileNode(NodeOf(k), *k);
+            if (!k->IsDeleted() && !m_bBroken) changed |= ReconcileNode(NodeOf(k), *k);
         return changed;
     }
     // The children differ: they are laid out again from the engine.
@@ -180,25 +180,28 @@ bool CEditWndTree::ReconcileNode(EditTreeNode* node, CYOXWindow& w) {
             Forget(k);
         if (m_pListener) m_pListener->EndRemove();
     }
+    // Windows shown elsewhere in the mirror moved here: they leave their old place first,
+    // so the listener hears one change at a time.
     int count = 0;
-    for (CYOXWindow* k = w.GetFirstChild(); k; k = k->GetNextSibling())
-        if (!k->IsDeleted()) ++count;
+    for (CYOXWindow* k = w.GetFirstChild(); k; k = k->GetNextSibling()) {
+        if (k->IsDeleted()) continue;
+        ++count;
+        EditTreeNode* elsewhere = NodeOf(k);
+        if (!elsewhere) continue;
+        for (EditTreeNode* up = node; up; up = up->parent)
+            if (up == elsewhere) {
+                m_bBroken = true;  // the mirror is too far behind: it is built again
+                return false;
+            }
+        Remove(elsewhere, true);
+    }
     if (count > 0) {
         if (m_pListener) m_pListener->BeginInsert(node, 0, count - 1);
-        // Insert without notification one by one (rows already announced).
         IEditTreeListener* listener = m_pListener;
-        m_pListener = nullptr;
+        m_pListener = nullptr;  // the rows are announced already
         int row = 0;
         for (CYOXWindow* k = w.GetFirstChild(); k; k = k->GetNextSibling())
-            if (!k->IsDeleted()) {
-                // A window shown elsewhere in the mirror moved here.
-                if (EditTreeNode* elsewhere = NodeOf(k)) {
-                    m_pListener = listener;
-                    Remove(elsewhere, true);
-                    m_pListener = nullptr;
-                }
-                Insert(*k, node, row++, false);
-            }
+            if (!k->IsDeleted()) Insert(*k, node, row++, false);
         m_pListener = listener;
         if (m_pListener) m_pListener->EndInsert();
     }
@@ -212,7 +215,9 @@ void CEditWndTree::Reconcile() {
         if (root || !m_top.empty()) Rebuild();
         return;
     }
+    m_bBroken = false;
     ReconcileNode(m_top[0], *root);
+    if (m_bBroken) Rebuild();
 }
 
 bool CEditWndTree::IsInStep() const {

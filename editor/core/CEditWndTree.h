@@ -130,4 +130,5 @@ private:
     std::unordered_map<uint32_t, std::unique_ptr<EditTreeNode>> m_nodes;
     std::vector<EditTreeNode*> m_top;
     bool m_bAttached = false;
+    bool m_bBroken = false;
 };

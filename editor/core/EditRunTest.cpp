@@ -46,7 +46,7 @@ std::string YOXFindPlayer(const std::string& editorDir, std::string_view pathLis
     return {};
 }
 
-std::vector<std::string> YOXLuaEditorCommand(std::string_view preference, const std::string& file) {
+std::vector<std::string> YOXSplitWords(std::string_view preference) {
     std::vector<std::string> words;
     std::string word;
     bool inWord = false;
@@ -72,6 +72,11 @@ std::vector<std::string> YOXLuaEditorCommand(std::string_view preference, const 
         }
     }
     if (inWord) words.push_back(word);
+    return words;
+}
+
+std::vector<std::string> YOXLuaEditorCommand(std::string_view preference, const std::string& file) {
+    std::vector<std::string> words = YOXSplitWords(preference);
     if (words.empty()) words.push_back("xdg-open");
     if (!file.empty()) words.push_back(file);
     return words;

@@ -18,6 +18,9 @@ std::vector<std::string> YOXPlayerArguments(const std::string& design, const std
 // folders of pathList (the PATH variable's form). "" when none is an executable file.
 std::string YOXFindPlayer(const std::string& editorDir, std::string_view pathList);
 
+// Words of a preference text: split at blanks, quotes group words (no other meaning).
+std::vector<std::string> YOXSplitWords(std::string_view text);
+
 // The Lua editor's program and arguments from the preference text (a program followed by
 // arguments, split at blanks, quotes group words; empty: "xdg-open"), with file appended.
 // Empty when the preference has no program.
