@@ -76,6 +76,7 @@ void CMainFrame::DestroyEditorPanes() {
 
 void CMainFrame::SyncEditorPanes() {
     if (m_pTreePane) m_pTreePane->Sync();
+    UpdateActions();
 }
 
 void CMainFrame::SelectInTree(CYOXWindow* window) {

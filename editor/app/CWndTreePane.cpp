@@ -110,6 +110,7 @@ CWndTreeView::CWndTreeView(CEditWndTree& tree, QWidget* parent) : QTreeView(pare
     setSelectionMode(QAbstractItemView::SingleSelection);
     setDragEnabled(true);
     setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     setDropIndicatorShown(true);
     setDragDropMode(QAbstractItemView::DragDrop);
     setDefaultDropAction(Qt::MoveAction);
