@@ -14,7 +14,7 @@ inline CYOXWindow* AddScriptedButton(CYOXWindow* parent, int x, int y, int w, in
     button->SetName("button");
     auto rect = std::make_unique<CRenderObject_Rectangle>();
     rect->IsFill = 1;
-    rect->FillColor = {255, 40, 90, 200};
+    rect->FillColor = {255, 40, 90, 255};
     button->AddRender(std::move(rect));
     auto logic = std::make_unique<CRenderObject_LuaLogic>();
     CRenderObject_LuaLogic::Link& link = logic->AddLink();
