@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QMetaObject>
 #include <QPointer>
+#include <QScrollBar>
 
 #include "common/YOXDebug.h"
 
@@ -53,4 +54,5 @@ void COutputPane::Append(const QString& text) {
         t.chop(1);
     if (t.isEmpty()) return;
     appendPlainText(t);
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
