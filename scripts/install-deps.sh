@@ -7,8 +7,8 @@ packages=(
   # toolchain and test frameworks
   cmake g++ make ninja-build pkg-config ccache clang libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format
-  # packaging (cpack -G DEB: dpkg-shlibdeps, file)
-  dpkg-dev file
+  # packaging (cpack -G DEB: dpkg-shlibdeps, file; the desktop entry's check)
+  dpkg-dev file desktop-file-utils
   # scripting
   liblua5.1-0-dev libtolua++5.1-dev lua-cjson-dev lua-socket-dev lua-socket
   lua-filesystem-dev libsqlite3-dev

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "CCanvas.h"
+#include "CCanvasFrame.h"
 #include "CDlgScreenSize.h"
 #include "CQtProfile.h"
 #include "YOXLockKeys.h"
@@ -65,7 +66,8 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     m_pProfile = std::make_unique<CQtProfile>();
     m_pCore = std::make_unique<CEditorCore>(*this, *m_pProfile);
     m_pCanvas = new CCanvas(*m_pCore, this);
-    setCentralWidget(m_pCanvas);
+    m_pCanvasFrame = new CCanvasFrame(*m_pCore, m_pCanvas, this);
+    setCentralWidget(m_pCanvasFrame);
     BuildDocks();
     BuildEditorPanes();
     BuildActions();
@@ -218,6 +220,17 @@ void CMainFrame::BuildMenus() {
             m->addSeparator();
         m->addAction(m_actions[c.id]);
     }
+    // View > Rulers, remembered in the profile.
+    QAction* rulers = menus["View"]->addAction(tr("Rulers"));
+    rulers->setObjectName("actionRulers");
+    rulers->setCheckable(true);
+    rulers->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    rulers->setChecked(m_pProfile->GetInt("ShowRulers", 1) != 0);
+    m_pCanvasFrame->SetRulersVisible(rulers->isChecked());
+    connect(rulers, &QAction::toggled, this, [this](bool on) {
+        m_pCanvasFrame->SetRulersVisible(on);
+        m_pProfile->SetInt("ShowRulers", on ? 1 : 0);
+    });
     // View > Language: the system's language unless one is chosen (from the next start).
     QMenu* lang = menus["View"]->addMenu(tr("Language"));
     lang->setObjectName("menuLanguage");

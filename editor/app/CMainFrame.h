@@ -12,6 +12,7 @@
 #include "core/IEditHost.h"
 
 class CCanvas;
+class CCanvasFrame;
 class CClassPalettePane;
 class COutputPane;
 class CRunLauncher;
@@ -31,6 +32,7 @@ public:
 
     CEditorCore& GetCore() { return *m_pCore; }
     CCanvas* GetCanvas() const { return m_pCanvas; }
+    CCanvasFrame* GetCanvasFrame() const { return m_pCanvasFrame; }
     QAction* GetAction(int id) const;
 
     // The document procedures without their dialogs (the command handlers show them).
@@ -95,6 +97,7 @@ private:
     std::unique_ptr<CQtProfile> m_pProfile;
     std::unique_ptr<CEditorCore> m_pCore;
     CCanvas* m_pCanvas = nullptr;
+    CCanvasFrame* m_pCanvasFrame = nullptr;
     std::map<int, QAction*> m_actions;
     std::vector<QDockWidget*> m_docks;
     QMenu* m_pRecentMenu = nullptr;
