@@ -73,6 +73,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(m_pCanvasFrame);
     m_pProjects = std::make_unique<CProjectCommands>(*m_pCore, *m_pProfile, this);
     BuildDocks();
+    BuildEditorPanes();
     BuildActions();
     BuildMenus();
     BuildToolBar();
@@ -90,6 +91,7 @@ CMainFrame::~CMainFrame() {
     // A package job still running is cancelled while the core is there.
     delete m_pPackageTool;
     m_pPackageTool = nullptr;
+    DestroyEditorPanes();
     // The canvas (with the drawing context's OpenGL objects) goes before the core.
     delete m_pCanvas;
     m_pCanvas = nullptr;
@@ -373,6 +375,12 @@ void CMainFrame::RunCommand(int id) {
             m_pProjects->CopyFileList();
             statusBar()->showMessage(m_pProjects->GetLastMessage(), 5000);
             break;
+        case EditAction::HostRunTest:
+            CommandRunTest();
+            break;
+        case EditAction::HostLuaEditor:
+            CommandLuaEditor();
+            break;
         case EditAction::HostAbout:
             QMessageBox::about(this, tr("About OrvoTool"),
                                tr("OrvoTool: the editor for YOXEngine user interfaces."));
@@ -558,4 +566,5 @@ void CMainFrame::ShowContextMenu(int x, int y, const std::vector<std::string>& t
 
 void CMainFrame::DesignChanged() {
     UpdateTitle();
+    SyncEditorPanes();
 }

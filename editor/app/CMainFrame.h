@@ -15,6 +15,10 @@ class CCanvas;
 class CCanvasFrame;
 class CDialogPackage;
 class CProjectCommands;
+class CClassPalettePane;
+class COutputPane;
+class CRunLauncher;
+class CWndTreePane;
 class CEditorCore;
 class CQtProfile;
 class QAction;
@@ -43,6 +47,17 @@ public:
     // Opens a design the way the Open command does: the screen-size dialog first.
     bool OpenWithScreenSize(const QString& path);
 
+    // The window tree, class palette and output panes and the program launcher
+    // (CMainFramePanes.cpp).
+    CWndTreePane* GetTreePane() const { return m_pTreePane; }
+    CClassPalettePane* GetPalettePane() const { return m_pPalettePane; }
+    COutputPane* GetOutputPane() const { return m_pOutput; }
+    CRunLauncher* GetLauncher() const { return m_pLauncher; }
+    // Run Test without its dialog: saves the design and starts the player with the preset
+    // ("320x568"), landscape and window frame. Without a design, the design named in the
+    // profile is opened instead. Returns the player's process id (0: none started).
+    qint64 RunTest(const QString& preset, bool landscape, bool winFrame);
+
     // Dialogs can be answered automatically (tests): the save prompt's answer.
     enum class PromptAnswer { Ask, Save, Discard, Cancel };
     void SetPromptAnswer(PromptAnswer a) { m_promptAnswer = a; }
@@ -55,6 +70,7 @@ public:
     void RequestFrame() override;
     void ShowContextMenu(int x, int y, const std::vector<std::string>& texts) override;
     void DesignChanged() override;
+    void SelectInTree(CYOXWindow* window) override;
 
 public slots:
     void UpdateActions();
@@ -77,6 +93,11 @@ private:
     // True when the design may be replaced or closed (saved or discarded).
     bool MaySaveChanges();
     QIcon IconFor(int id, const char* themeName);
+    void BuildEditorPanes();
+    void DestroyEditorPanes();
+    void SyncEditorPanes();
+    void CommandRunTest();
+    void CommandLuaEditor();
 
     std::unique_ptr<CQtProfile> m_pProfile;
     std::unique_ptr<CEditorCore> m_pCore;
@@ -91,4 +112,8 @@ private:
     PromptAnswer m_promptAnswer = PromptAnswer::Ask;
     CDialogPackage* m_pPackageTool = nullptr;
     std::unique_ptr<CProjectCommands> m_pProjects;
+    CWndTreePane* m_pTreePane = nullptr;
+    CClassPalettePane* m_pPalettePane = nullptr;
+    COutputPane* m_pOutput = nullptr;
+    CRunLauncher* m_pLauncher = nullptr;
 };

@@ -8,6 +8,8 @@
 //   insert   a window (its stored record) added under a parent at an index
 //   remove   the same, taken out
 //   order    a child moved from one index to another among its siblings
+//   reparent a child taken from one parent and appended to another (same window, same
+//            handle), with its layout before and after
 //
 // Recording: Begin a step, Watch the windows whose layout or status may change (their
 // state is compared when the step ends, or when a structural change comes first), make
@@ -46,6 +48,10 @@ public:
     bool RemoveChild(CYOXWindow* window);
     // Moves window to index among its siblings.
     bool MoveChild(CYOXWindow* window, int index);
+    // Takes window from its parent and appends it to parent as last child, keeping its
+    // absolute position. False when window has no parent, or parent is window itself or
+    // one of its descendants.
+    bool ReparentChild(CYOXWindow* window, CYOXWindow* parent);
 
     bool CanUndo() const { return m_nPos > 0; }
     bool CanRedo() const { return m_nPos < m_steps.size(); }
