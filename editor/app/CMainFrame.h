@@ -15,6 +15,7 @@ class CCanvas;
 class CCanvasFrame;
 class CEditorCore;
 class CQtProfile;
+class CUIProperty;
 class QAction;
 class QDockWidget;
 class QLabel;
@@ -30,6 +31,7 @@ public:
     CCanvas* GetCanvas() const { return m_pCanvas; }
     CCanvasFrame* GetCanvasFrame() const { return m_pCanvasFrame; }
     QAction* GetAction(int id) const;
+    CUIProperty* GetPropertyPane() const { return m_pProperty; }
 
     // The document procedures without their dialogs (the command handlers show them).
     bool OpenFile(const QString& path, int width, int height, bool landscape);
@@ -77,6 +79,7 @@ private:
     std::unique_ptr<CEditorCore> m_pCore;
     CCanvas* m_pCanvas = nullptr;
     CCanvasFrame* m_pCanvasFrame = nullptr;
+    CUIProperty* m_pProperty = nullptr;
     std::map<int, QAction*> m_actions;
     std::vector<QDockWidget*> m_docks;
     QMenu* m_pRecentMenu = nullptr;
