@@ -12,7 +12,10 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include <QPlainTextEdit>
+
 #include "CCanvas.h"
+#include "CDlgDoc.h"
 #include "CMainFrame.h"
 #include "CPropertyModel.h"
 #include "CUIProperty.h"
@@ -124,6 +127,31 @@ private slots:
         m_frame->GetAction(edit_cmd::kUndo)->trigger();
         QVERIFY(Green(Pixel()));
         QTRY_COMPARE(Shown("CYOXWindow:Mask:green"), QString("255"));
+    }
+
+    void theTextDialogKeepsOnCloseAndDiscardsOnEsc() {
+        struct Case {
+            bool esc;
+            int result;
+        } cases[] = {{false, QDialog::Accepted}, {true, QDialog::Rejected}};
+        for (const Case& c : cases) {
+            CDlgDoc dlg(m_frame.get());
+            dlg.SetText("first line\n");
+            QTimer::singleShot(0, &dlg, [&dlg, c] {
+                QPlainTextEdit* edit = dlg.GetEdit();
+                edit->moveCursor(QTextCursor::End);
+                QTest::keyClicks(edit, "second");
+                QTest::keyClick(edit, Qt::Key_Return);  // a line break, not the end
+                QVERIFY(dlg.isVisible());
+                if (c.esc)
+                    QTest::keyClick(&dlg, Qt::Key_Escape);
+                else
+                    dlg.close();
+            });
+            QCOMPARE(dlg.exec(), c.result);
+            if (!c.esc) QCOMPARE(dlg.GetText(), QString("first line\nsecond\n"));
+        }
+        QVERIFY(CDlgDoc().isSizeGripEnabled());
     }
 
     void aRenderObjectAddedFromTheMenuIsUndone() {
