@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPolygon>
 #include <QSlider>
 #include <QSpinBox>
 #include <QToolButton>
@@ -238,6 +240,33 @@ void CPropertyDelegate::updateEditorGeometry(QWidget* editor, const QStyleOption
     const PropertyNode* n = m_model.NodeAt(index);
     if (n && n->kind == PK_FLAGS) r.setHeight(r.height() + 200);  // the check list hangs down
     editor->setGeometry(r);
+}
+
+void CPropertyDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const {
+    QStyledItemDelegate::paint(painter, option, index);
+    const PropertyNode* n = m_model.NodeAt(index);
+    if (!n || index.column() != 1 || (n->kind != PK_COMMANDS && n->kind != PK_COLOR)) return;
+    const QRect r = option.rect;
+    const QPoint centre = r.center();
+    auto triangle = [&](int x) {
+        const int y = centre.y() - 2;
+        const QPolygon p({QPoint(x - 5, y), QPoint(x + 5, y), QPoint(x, y + 5)});
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(Qt::black);
+        painter->drawPolygon(p);
+    };
+    painter->save();
+    uint8_t rgba[4];
+    if (n->kind == PK_COLOR && CPropertyPane::GetColour(*n, rgba)) {
+        painter->setPen(Qt::black);
+        painter->setBrush(QColor(rgba[0], rgba[1], rgba[2]));
+        painter->drawRect(QRect(centre.x() - 8, centre.y() - 8, 16, 16));
+        triangle(centre.x() + 20);
+    } else {
+        triangle(centre.x());
+    }
+    painter->restore();
 }
 
 QSize CPropertyDelegate::sizeHint(const QStyleOptionViewItem& option,

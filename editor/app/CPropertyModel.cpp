@@ -160,12 +160,6 @@ QVariant CPropertyModel::data(const QModelIndex& index, int role) const {
                               : QColor(Qt::white));
         case Qt::ForegroundRole:
             return QBrush(Qt::black);
-        case Qt::DecorationRole: {
-            uint8_t rgba[4];
-            if (value && CPropertyPane::GetColour(*n, rgba))
-                return QColor(rgba[0], rgba[1], rgba[2]);
-            return {};
-        }
         default:
             return {};
     }

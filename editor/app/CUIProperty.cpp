@@ -27,6 +27,7 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* e) override {
         const QModelIndex at = indexAt(e->position().toPoint());
+        m_press = e->position().toPoint();
         if (at.isValid() && e->button() == Qt::RightButton) {
             // The row's path on the clipboard.
             if (const PropertyNode* n = static_cast<CPropertyModel*>(model())->NodeAt(at))
@@ -44,11 +45,21 @@ protected:
         QTreeView::mousePressEvent(e);
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
-        const QModelIndex at = indexAt(e->position().toPoint());
-        if (at.isValid() && at.column() == 0 && e->button() == Qt::LeftButton &&
-            (e->modifiers() & Qt::ControlModifier)) {
-            m_owner.ReleaseName(at, e->modifiers());
-            return;
+        const QPoint pos = e->position().toPoint();
+        const QModelIndex at = indexAt(pos);
+        if (at.isValid() && at.column() == 0 && e->button() == Qt::LeftButton) {
+            if (e->modifiers() & Qt::ControlModifier) {
+                m_owner.ReleaseName(at, e->modifiers());
+                return;
+            }
+            // On the name itself (the branch arrow is the view's own), without moving.
+            const QPoint d = pos - m_press;
+            if (m_press.x() >= visualRect(at).left() && d.y() * d.y() <= 9 &&
+                indexAt(m_press) == at) {
+                QTreeView::mouseReleaseEvent(e);
+                m_owner.ToggleName(at);
+                return;
+            }
         }
         QTreeView::mouseReleaseEvent(e);
     }
@@ -65,6 +76,7 @@ protected:
 
 private:
     CUIProperty& m_owner;
+    QPoint m_press;
 };
 
 }  // namespace
@@ -174,6 +186,13 @@ void CUIProperty::DoubleClickValue(const QModelIndex& index) {
     if (PropertyNode* again = m_pane.GetTree().FindByKey(key))
         m_pane.Edit(*again, dlg.GetText().toStdString());
     m_pModel->Refresh();
+}
+
+void CUIProperty::ToggleName(const QModelIndex& index) {
+    PropertyNode* n = m_pModel->NodeAt(index);
+    if (!n || n->GetChildren().empty()) return;
+    m_pane.ToggleExpanded(*n);
+    SyncExpanded();
 }
 
 void CUIProperty::ReleaseName(const QModelIndex& index, Qt::KeyboardModifiers mods) {

@@ -52,6 +52,8 @@ public:
     void PressValue(const QModelIndex& index, int x, Qt::KeyboardModifiers mods);
     void ReleaseName(const QModelIndex& index, Qt::KeyboardModifiers mods);
     void DoubleClickValue(const QModelIndex& index);
+    // A click on a name opens or closes the row (an only child that is a group opens too).
+    void ToggleName(const QModelIndex& index);
 
 signals:
     // The shown window's name was edited.
