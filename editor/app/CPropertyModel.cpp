@@ -16,13 +16,21 @@ struct CPropertyModel::Item {
 
 namespace {
 
+// What an item remembers of its node to know when the row must be drawn again: the value,
+// and for a colour group its colour.
+std::string Snapshot(const PropertyNode& n) {
+    uint8_t rgba[4];
+    if (!CPropertyPane::GetColour(n, rgba)) return n.value;
+    return std::to_string(rgba[0]) + "," + std::to_string(rgba[1]) + "," + std::to_string(rgba[2]);
+}
+
 void Fill(CPropertyModel::Item& into, const std::vector<std::unique_ptr<PropertyNode>>& nodes) {
     for (const auto& n : nodes) {
         if (!n->visible) continue;
         auto item = std::make_unique<CPropertyModel::Item>();
         item->node = n.get();
         item->key = n->key;
-        item->value = n->value;
+        item->value = Snapshot(*n);
         item->parent = &into;
         item->row = static_cast<int>(into.children.size());
         Fill(*item, n->GetChildren());
@@ -169,7 +177,7 @@ bool CPropertyModel::setData(const QModelIndex& index, const QVariant& value, in
     PropertyNode* n = NodeAt(index);
     if (!n || index.column() != 1 || role != Qt::EditRole) return false;
     const bool written = m_pane.Edit(*n, value.toString().toStdString());
-    static_cast<Item*>(index.internalPointer())->value = n->value;
+    static_cast<Item*>(index.internalPointer())->value = Snapshot(*n);
     emit dataChanged(index, index);
     return written;
 }

@@ -124,9 +124,20 @@ private slots:
         QColor tinted = Pixel();
         QVERIFY2(tinted.green() < 20 && tinted.red() > 120, qPrintable(tinted.name()));
         QTRY_COMPARE(Shown("CYOXWindow:Mask:green"), QString("0"));
+        // The row's swatch follows the colour.
+        auto swatch = [this] {
+            QTreeView* view = Pane()->GetView();
+            const QModelIndex mask = Model().IndexOfPath("CYOXWindow:Mask");
+            view->scrollTo(mask);
+            const QRect cell = view->visualRect(mask);
+            view->viewport()->repaint();
+            return view->viewport()->grab().toImage().pixelColor(cell.center());
+        };
+        QTRY_COMPARE(swatch(), QColor(255, 0, 0));
         m_frame->GetAction(edit_cmd::kUndo)->trigger();
         QVERIFY(Green(Pixel()));
         QTRY_COMPARE(Shown("CYOXWindow:Mask:green"), QString("255"));
+        QTRY_COMPARE(swatch(), QColor(255, 255, 255));
     }
 
     void theTextDialogKeepsOnCloseAndDiscardsOnEsc() {
