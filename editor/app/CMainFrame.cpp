@@ -24,6 +24,7 @@
 #include "CDlgScreenSize.h"
 #include "CProjectCommands.h"
 #include "CQtProfile.h"
+#include "CUIProperty.h"
 #include "YOXLockKeys.h"
 #include "common/YOXCore.h"
 #include "core/CEditorCore.h"
@@ -83,6 +84,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     connect(m_pUpdateTimer, &QTimer::timeout, this, &CMainFrame::UpdateActions);
     m_pUpdateTimer->start();
     connect(m_pCanvas, &CCanvas::InputHandled, this, &CMainFrame::UpdateActions);
+    connect(m_pCanvas, &CCanvas::InputHandled, m_pProperty, &CUIProperty::RequestRefresh);
     UpdateTitle();
     UpdateActions();
 }
@@ -114,7 +116,13 @@ void CMainFrame::BuildDocks() {
         auto* dock = new QDockWidget(QString::fromLatin1(p.title), this);
         dock->setObjectName(QString::number(p.id));
         dock->setAllowedAreas(Qt::AllDockWidgetAreas);
-        dock->setWidget(new CPanePlaceholder(QSize(p.width, p.height), dock));
+        if (p.id == 1004) {
+            m_pProperty = new CUIProperty(m_pCore->GetUndo(), this, dock);
+            m_pProperty->SetContext(m_pCore->GetContext());
+            dock->setWidget(m_pProperty);
+        } else {
+            dock->setWidget(new CPanePlaceholder(QSize(p.width, p.height), dock));
+        }
         addDockWidget(p.area, dock);
         if (p.id == 1004 && previous) splitDockWidget(previous, dock, Qt::Vertical);
         if (p.id == 1006) splitDockWidget(m_docks.front(), dock, Qt::Horizontal);
@@ -517,7 +525,9 @@ void CMainFrame::SetStatusText(const std::string& text) {
     m_pStatus->setText(QString::fromStdString(text));
 }
 
-void CMainFrame::ShowCurrentWindow(CYOXWindow*) {}
+void CMainFrame::ShowCurrentWindow(CYOXWindow* window) {
+    if (m_pProperty) m_pProperty->ShowWindow(window);
+}
 
 void CMainFrame::SetCursor(EditCursor cursor) {
     if (!m_pCanvas) return;
@@ -567,4 +577,6 @@ void CMainFrame::ShowContextMenu(int x, int y, const std::vector<std::string>& t
 void CMainFrame::DesignChanged() {
     UpdateTitle();
     SyncEditorPanes();
+    UpdateActions();
+    if (m_pProperty) m_pProperty->RequestRefresh();
 }

@@ -21,6 +21,7 @@ class CRunLauncher;
 class CWndTreePane;
 class CEditorCore;
 class CQtProfile;
+class CUIProperty;
 class QAction;
 class QDockWidget;
 class QLabel;
@@ -39,6 +40,7 @@ public:
     // The package tool window (made on first use) and the project commands.
     CDialogPackage* GetPackageTool();
     CProjectCommands& GetProjectCommands() { return *m_pProjects; }
+    CUIProperty* GetPropertyPane() const { return m_pProperty; }
 
     // The document procedures without their dialogs (the command handlers show them).
     bool OpenFile(const QString& path, int width, int height, bool landscape);
@@ -103,6 +105,7 @@ private:
     std::unique_ptr<CEditorCore> m_pCore;
     CCanvas* m_pCanvas = nullptr;
     CCanvasFrame* m_pCanvasFrame = nullptr;
+    CUIProperty* m_pProperty = nullptr;
     std::map<int, QAction*> m_actions;
     std::vector<QDockWidget*> m_docks;
     QMenu* m_pRecentMenu = nullptr;

@@ -70,6 +70,42 @@ CYOXWindow* WindowFromRecord(const std::vector<uint8_t>& bytes) {
     return w;
 }
 
+// A window's own record: the stored record written as if its children were not stored.
+struct ContentRecord {
+    std::vector<uint8_t> bytes;
+    bool noChildBit = false;  // the window's own "IsNotSerialChild" bit
+    bool operator==(const ContentRecord&) const = default;
+};
+
+ContentRecord ContentOf(CYOXWindow& w) {
+    ContentRecord r;
+    r.noChildBit = w.IsBitSet(STATUS_IsNotSerialChild);
+    w.SetBit(STATUS_IsNotSerialChild);
+    CYOXMessage msg;
+    const bool ok = w.SerialRecord(msg);
+    if (!r.noChildBit) w.DelBit(STATUS_IsNotSerialChild);
+    if (ok) r.bytes.assign(msg.GetBuffer(), msg.GetBuffer() + msg.GetSize());
+    return r;
+}
+
+// Reads a content record into w; its children stay as they are.
+void ApplyContent(CYOXWindow& w, const ContentRecord& r) {
+    if (r.bytes.empty()) return;
+    w.Invalidate();
+    CYOXMessage msg;
+    for (uint8_t b : r.bytes)
+        msg.SerialUInt8(b);
+    msg.setMode(SM_READ);
+    w.SetBit(STATUS_IsNotSerialChild);
+    w.SerialRecord(msg);
+    if (r.noChildBit)
+        w.SetBit(STATUS_IsNotSerialChild);
+    else
+        w.DelBit(STATUS_IsNotSerialChild);
+    w.SetDirty();
+    w.Invalidate();
+}
+
 void PlaceAt(CYOXWindow& parent, CYOXWindow& child, int index) {
     parent.LayerBottom(&child);
     for (int i = 0; i < index; ++i)
@@ -79,13 +115,14 @@ void PlaceAt(CYOXWindow& parent, CYOXWindow& child, int index) {
 }  // namespace
 
 struct CEditUndoStack::Action {
-    enum Kind { kState, kInsert, kRemove, kOrder, kReparent } kind = kState;
+    enum Kind { kState, kInsert, kRemove, kOrder, kReparent, kContent } kind = kState;
     Path path;  // kState: the window; others: the parent (kReparent: the old one)
     int index = 0;
     int index2 = 0;  // kOrder, kReparent: the new index
     Path path2;      // kReparent: the new parent, in the tree without the window
     WindowState before, after;
     std::vector<uint8_t> record;
+    ContentRecord contentBefore, contentAfter;
 
     void Do(bool forward) const {
         CYOXWindow* target = Resolve(path);
@@ -109,6 +146,9 @@ struct CEditUndoStack::Action {
                     w->Invalidate();
                     target->DeleteChild(w, true);
                 }
+                break;
+            case kContent:
+                ApplyContent(*target, forward ? contentAfter : contentBefore);
                 break;
             case kOrder:
                 if (CYOXWindow* w = target->GetChildByIndex(forward ? index : index2))
@@ -145,6 +185,11 @@ struct CEditUndoStack::Watched {
     WindowState before;
 };
 
+struct CEditUndoStack::WatchedContent {
+    uint32_t handle;
+    ContentRecord before;
+};
+
 CEditUndoStack::CEditUndoStack() = default;
 CEditUndoStack::~CEditUndoStack() = default;
 
@@ -171,6 +216,7 @@ void CEditUndoStack::Begin(const std::string& name) {
         m_pOpen = std::make_unique<Step>();
         m_pOpen->name = name;
         m_watched.clear();
+        m_watchedContent.clear();
     }
 }
 
@@ -178,6 +224,7 @@ void CEditUndoStack::Abandon() {
     m_nDepth = 0;
     m_pOpen.reset();
     m_watched.clear();
+    m_watchedContent.clear();
 }
 
 void CEditUndoStack::Watch(CYOXWindow* window) {
@@ -185,6 +232,13 @@ void CEditUndoStack::Watch(CYOXWindow* window) {
     for (const Watched& w : m_watched)
         if (w.handle == window->GetWindowHandle()) return;
     m_watched.push_back({window->GetWindowHandle(), StateOf(*window)});
+}
+
+void CEditUndoStack::WatchContent(CYOXWindow* window) {
+    if (!m_pOpen || !window) return;
+    for (const WatchedContent& w : m_watchedContent)
+        if (w.handle == window->GetWindowHandle()) return;
+    m_watchedContent.push_back({window->GetWindowHandle(), ContentOf(*window)});
 }
 
 void CEditUndoStack::Flush() {
@@ -200,6 +254,19 @@ void CEditUndoStack::Flush() {
         a.path = PathOf(window);
         a.before = w.before;
         a.after = now;
+        m_pOpen->actions.push_back(std::move(a));
+        w.before = std::move(now);
+    }
+    for (WatchedContent& w : m_watchedContent) {
+        CYOXWindow* window = ctx ? ctx->FromHandle(w.handle) : nullptr;
+        if (!window || window->IsDeleted()) continue;
+        ContentRecord now = ContentOf(*window);
+        if (now == w.before) continue;
+        Action a;
+        a.kind = Action::kContent;
+        a.path = PathOf(window);
+        a.contentBefore = w.before;
+        a.contentAfter = now;
         m_pOpen->actions.push_back(std::move(a));
         w.before = std::move(now);
     }
@@ -293,6 +360,7 @@ bool CEditUndoStack::End() {
     Flush();
     std::unique_ptr<Step> step = std::move(m_pOpen);
     m_watched.clear();
+    m_watchedContent.clear();
     if (!step || step->actions.empty()) return false;
     // A new step drops the steps that were undone.
     if (m_nPos < m_steps.size()) {
