@@ -300,11 +300,11 @@ void CMainFrame::UpdateActions() {
         if (a->isCheckable()) a->setChecked(m_pCore->IsCommandChecked(c.id));
     }
     QAction* undo = m_actions[edit_cmd::kUndo];
-    const std::string undoName = m_pCore->GetUndo().GetUndoName();
+    const std::string undoName = m_pCore->GetActiveUndo().GetUndoName();
     undo->setText(undoName.empty() ? Tr("&Undo")
                                    : tr("&Undo %1").arg(QString::fromStdString(undoName)));
     QAction* redo = m_actions[edit_cmd::kRedo];
-    const std::string redoName = m_pCore->GetUndo().GetRedoName();
+    const std::string redoName = m_pCore->GetActiveUndo().GetRedoName();
     redo->setText(redoName.empty() ? Tr("&Redo")
                                    : tr("&Redo %1").arg(QString::fromStdString(redoName)));
 }

@@ -79,14 +79,19 @@ void PlaceAt(CYOXWindow& parent, CYOXWindow& child, int index) {
 }  // namespace
 
 struct CEditUndoStack::Action {
-    enum Kind { kState, kInsert, kRemove, kOrder } kind = kState;
+    enum Kind { kState, kInsert, kRemove, kOrder, kCustom } kind = kState;
     Path path;  // kState: the window; others: the parent
     int index = 0;
     int index2 = 0;  // kOrder: the new index
     WindowState before, after;
     std::vector<uint8_t> record;
+    std::function<void(bool)> apply;  // kCustom
 
     void Do(bool forward) const {
+        if (kind == kCustom) {
+            if (apply) apply(forward);
+            return;
+        }
         CYOXWindow* target = Resolve(path);
         if (!target) return;
         switch (kind) {
@@ -108,6 +113,8 @@ struct CEditUndoStack::Action {
                     w->Invalidate();
                     target->DeleteChild(w, true);
                 }
+                break;
+            case kCustom:
                 break;
             case kOrder:
                 if (CYOXWindow* w = target->GetChildByIndex(forward ? index : index2))
@@ -234,6 +241,15 @@ bool CEditUndoStack::MoveChild(CYOXWindow* window, int index) {
         m_pOpen->actions.push_back(std::move(a));
     }
     return true;
+}
+
+void CEditUndoStack::Record(std::function<void(bool forward)> apply) {
+    if (!m_pOpen || !apply) return;
+    Flush();
+    Action a;
+    a.kind = Action::kCustom;
+    a.apply = std::move(apply);
+    m_pOpen->actions.push_back(std::move(a));
 }
 
 bool CEditUndoStack::End() {

@@ -8,6 +8,8 @@
 //   insert   a window (its stored record) added under a parent at an index
 //   remove   the same, taken out
 //   order    a child moved from one index to another among its siblings
+//   custom   a change outside the design (a tool's document), undone and redone by a
+//            function the tool gives (called with true to redo, false to undo)
 //
 // Recording: Begin a step, Watch the windows whose layout or status may change (their
 // state is compared when the step ends, or when a structural change comes first), make
@@ -16,6 +18,7 @@
 // End pairs may span several events (one drag is one step).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +49,8 @@ public:
     bool RemoveChild(CYOXWindow* window);
     // Moves window to index among its siblings.
     bool MoveChild(CYOXWindow* window, int index);
+    // Adds a custom action to the open step (nothing without one).
+    void Record(std::function<void(bool forward)> apply);
 
     bool CanUndo() const { return m_nPos > 0; }
     bool CanRedo() const { return m_nPos < m_steps.size(); }

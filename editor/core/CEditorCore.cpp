@@ -34,6 +34,8 @@ void SetError(std::string* error, std::string text) {
 CEditorCore::CEditorCore(IEditHost& host, IEditorProfile& profile)
     : m_host(host), m_profile(profile), m_wndState(m_undo) {
     m_wndState.SetHost(&m_host);
+    m_imageFiles.SetHost(&m_host);
+    m_splitPicture.SetHost(&m_host);
     m_pCurrent = &m_wndState;
     m_pContext = CYOXContext::Create();
     m_pPrevious = CYOXContext::SetCurrent(m_pContext);
@@ -48,6 +50,7 @@ CEditorCore::CEditorCore(IEditHost& host, IEditorProfile& profile)
 CEditorCore::~CEditorCore() {
     CYOXContext::SetCurrent(m_pContext);
     m_undo.Clear();
+    m_imageFiles.ReleaseFont();
     if (YOXGetCurrentDC() == m_pDC.get() || YOXGetCurrentDC() == m_pSoftwareDC.get())
         YOXSetCurrentDC(nullptr);
     CYOXContext::Free(m_pContext);
@@ -58,6 +61,25 @@ CEditorCore::~CEditorCore() {
 
 void CEditorCore::SetCurrentState(IEditState* state) {
     YOXSwitchEditState(m_pCurrent, state);
+}
+
+void CEditorCore::SetImageToolHost(IImageToolHost* host) {
+    m_imageFiles.SetToolHost(host);
+    m_splitPicture.SetToolHost(host);
+}
+
+IEditState* CEditorCore::FindState(std::string_view name) {
+    for (IEditState* state :
+         {static_cast<IEditState*>(&m_wndState), static_cast<IEditState*>(&m_imageFiles),
+          static_cast<IEditState*>(&m_splitPicture)})
+        if (state->GetName() == name) return state;
+    return nullptr;
+}
+
+CEditUndoStack& CEditorCore::ActiveUndo() const {
+    if (m_pCurrent)
+        if (CEditUndoStack* tool = m_pCurrent->GetToolUndo()) return *tool;
+    return const_cast<CEditUndoStack&>(m_undo);
 }
 
 void CEditorCore::AdoptDC(std::unique_ptr<CYOXDC> dc) {
@@ -329,6 +351,11 @@ std::string CEditorCore::GetTitle() const {
 
 bool CEditorCore::Undo() {
     CYOXContextScope scope(m_pContext);
+    if (&ActiveUndo() != &m_undo) {
+        const bool done = ActiveUndo().Undo();
+        m_host.RequestFrame();
+        return done;
+    }
     if (m_undo.IsRecording()) return false;
     if (!m_undo.Undo()) return false;
     m_wndState.SetCurrentWindow(m_wndState.GetCurrentWindow());
@@ -339,6 +366,11 @@ bool CEditorCore::Undo() {
 
 bool CEditorCore::Redo() {
     CYOXContextScope scope(m_pContext);
+    if (&ActiveUndo() != &m_undo) {
+        const bool done = ActiveUndo().Redo();
+        m_host.RequestFrame();
+        return done;
+    }
     if (m_undo.IsRecording()) return false;
     if (!m_undo.Redo()) return false;
     m_wndState.SetCurrentWindow(m_wndState.GetCurrentWindow());
@@ -376,9 +408,11 @@ bool CEditorCore::Evaluate(EditRule rule, const char* arg) const {
         case EditRule::Renderer:
             return arg && std::atoi(arg) == m_nRenderer;
         case EditRule::CanUndo:
-            return m_undo.CanUndo() && !m_undo.IsRecording();
+            return ActiveUndo().CanUndo() && !ActiveUndo().IsRecording();
         case EditRule::CanRedo:
-            return m_undo.CanRedo() && !m_undo.IsRecording();
+            return ActiveUndo().CanRedo() && !ActiveUndo().IsRecording();
+        case EditRule::StateCurrent:
+            return m_pCurrent && arg && m_pCurrent->GetName() == arg;
         case EditRule::HasDesign:
             return m_pContext->GetWindowMgr().GetRoot() != nullptr;
         case EditRule::ReferenceShown:
@@ -412,6 +446,12 @@ bool CEditorCore::RunCommand(int id) {
         case EditAction::EditWndState:
             SetCurrentState(&m_wndState);
             break;
+        case EditAction::OtherState: {
+            IEditState* state = c->arg ? FindState(c->arg) : nullptr;
+            if (!state) return false;
+            SetCurrentState(state);
+            break;
+        }
         case EditAction::ResetScale:
             if (m_pCurrent) m_pCurrent->SetScale(1.0f);
             if (CYOXWindow* root = YOXCore_GetRoot()) root->Invalidate();
