@@ -20,6 +20,7 @@
 
 #include "CCanvas.h"
 #include "CDlgScreenSize.h"
+#include "CQtImageTools.h"
 #include "CQtProfile.h"
 #include "YOXLockKeys.h"
 #include "core/CEditorCore.h"
@@ -66,6 +67,11 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     m_pCore = std::make_unique<CEditorCore>(*this, *m_pProfile);
     m_pCanvas = new CCanvas(*m_pCore, this);
     setCentralWidget(m_pCanvas);
+    m_pImageTools = new CQtImageTools(*m_pCore, m_pCanvas, this);
+    connect(m_pImageTools, &CQtImageTools::CommandDone, this, [this] {
+        UpdateActions();
+        m_pCanvas->update();
+    });
     BuildDocks();
     BuildActions();
     BuildMenus();
@@ -81,6 +87,8 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
 }
 
 CMainFrame::~CMainFrame() {
+    delete m_pImageTools;
+    m_pImageTools = nullptr;
     // The canvas (with the drawing context's OpenGL objects) goes before the core.
     delete m_pCanvas;
     m_pCanvas = nullptr;

@@ -13,6 +13,7 @@
 
 class CCanvas;
 class CEditorCore;
+class CQtImageTools;
 class CQtProfile;
 class QAction;
 class QDockWidget;
@@ -28,6 +29,7 @@ public:
     CEditorCore& GetCore() { return *m_pCore; }
     CCanvas* GetCanvas() const { return m_pCanvas; }
     QAction* GetAction(int id) const;
+    CQtImageTools* GetImageTools() const { return m_pImageTools; }
 
     // The document procedures without their dialogs (the command handlers show them).
     bool OpenFile(const QString& path, int width, int height, bool landscape);
@@ -74,6 +76,7 @@ private:
     std::unique_ptr<CQtProfile> m_pProfile;
     std::unique_ptr<CEditorCore> m_pCore;
     CCanvas* m_pCanvas = nullptr;
+    CQtImageTools* m_pImageTools = nullptr;
     std::map<int, QAction*> m_actions;
     std::vector<QDockWidget*> m_docks;
     QMenu* m_pRecentMenu = nullptr;
