@@ -15,6 +15,7 @@
 #include "graphics/CYOXImageSet.h"
 #include "graphics/CYOXTextureMgr.h"
 #include "graphics/YOXAtlasPack.h"
+#include "graphics/YOXGlyphSource.h"
 #include "services/CFileSystem.h"
 #include "services/CYOXAtomicFile.h"
 #include "services/DebugTrace.h"
@@ -477,6 +478,7 @@ bool CEditImageFilesState::RunMenu(uint32_t id) {
 CYOXFont* CEditImageFilesState::LabelFont() {
     if (!m_pFont) {
         m_pFont = std::make_unique<CYOXFont>(Textures());
+        m_pFont->SetGlyphSource(YOXPlatformGlyphSource());
         m_pFont->Create(kLabelFace, kLabelFontSize, false, nullptr);
     }
     return m_pFont.get();

@@ -436,6 +436,18 @@ TEST_F(ImageToolsTest, DrawingDropsItemsWhosePictureWentAway) {
     EXPECT_TRUE(core->Paint());
     EXPECT_EQ(Names(), std::vector<std::string>{"b.png"});
     EXPECT_EQ(Merge().GetSelected(), 0);
+    // With Ctrl held the position label is written below the item's centre.
+    core->Paint();
+    CYOXDC* dc = core->GetDC();
+    const YOXRect r = Merge().GetItems()[0].rect;
+    const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+    int label = 0;
+    for (int y = cy + 5; y < cy + 25; ++y)
+        for (int x = std::max(0, cx - 100); x < cx + 100; ++x) {
+            const uint32_t p = dc->GetPixelBuffer()[size_t(y) * dc->GetWidth() + x];
+            if (YOXColorG(p) > 150 && YOXColorR(p) < 100) ++label;
+        }
+    EXPECT_GT(label, 20);
 }
 
 // ---- Texture splitting.
