@@ -134,10 +134,8 @@ void CEditImageFilesState::Restore(const Doc& doc) {
 void CEditImageFilesState::Commit(const char* name, const Doc& before) {
     if (before.items == m_items && before.binSize == m_nBinSize) return;
     auto shared = std::make_shared<std::pair<Doc, Doc>>(before, Snapshot());
-    m_undo.Begin(name);
-    m_undo.Record(
-        [this, shared](bool forward) { Restore(forward ? shared->second : shared->first); });
-    m_undo.End();
+    RecordStep(name,
+               [this, shared](bool forward) { Restore(forward ? shared->second : shared->first); });
 }
 
 // ---- Packing.
@@ -394,6 +392,7 @@ void CEditImageFilesState::OnKeyDown(uint32_t vk) {
 void CEditImageFilesState::OnMessage(const char* name, CYOXMessage& msg) {
     if (!name) return;
     const std::string_view n(name);
+    if (HandleCommonEvent(n, msg)) return;
     int x = 0, y = 0;
     if (n == "OnLClickDown") {
         if (ReadPoint(msg, x, y)) OnLClickDown(x, y);
@@ -406,17 +405,9 @@ void CEditImageFilesState::OnMessage(const char* name, CYOXMessage& msg) {
             m_pDragStart.reset();
             Commit("move", before);
         }
-    } else if (n == "OnRClickDown") {
-        if (ReadPoint(msg, x, y)) Tools().ShowPopupMenu(x, y, MenuItems());
-    } else if (n == "OnMouseWheel") {
-        int32_t delta = 0;
-        if (ReadPoint(msg, x, y) && msg.SerialInt(delta)) Wheel(delta);
     } else if (n == "OnKeyDown") {
         uint32_t vk = 0;
         if (msg.SerialUInt32(vk)) OnKeyDown(vk);
-    } else if (n == "OnMenu") {
-        uint32_t id = 0;
-        if (msg.SerialUInt32(id)) RunMenu(id);
     }
 }
 
@@ -436,10 +427,9 @@ std::vector<EditMenuItem> CEditImageFilesState::MenuItems() const {
 
 bool CEditImageFilesState::RunMenu(uint32_t id) {
     const std::vector<EditMenuItem> menu = MenuItems();
-    auto item =
-        std::find_if(menu.begin(), menu.end(), [&](const EditMenuItem& m) { return m.id == id; });
-    if (item == menu.end()) return false;
-    const std::string& text = item->text;
+    const std::string* found = MenuText(menu, id);
+    if (!found) return false;
+    const std::string& text = *found;
     IImageToolHost& tools = Tools();
     std::string path;
     if (text == "load") {

@@ -54,10 +54,8 @@ public:
     void OnRender() override;
     void OnMessage(const char* name, CYOXMessage& msg) override;
 
-    // The popup menu as it would be shown now, and running one of its commands (with its
-    // dialogs). False for a command the menu does not offer or one that was cancelled.
-    std::vector<EditMenuItem> MenuItems() const;
-    bool RunMenu(uint32_t id);
+    std::vector<EditMenuItem> MenuItems() const override;
+    bool RunMenu(uint32_t id) override;
 
     // ---- The commands without their dialogs.
     // Takes pictures (full paths): each is copied into the resource root when it lies

@@ -70,10 +70,8 @@ void CEditSplitePicture::Commit(const char* name, const Doc& before) {
     Doc after = Snapshot();
     if (after.set == before.set) return;
     auto shared = std::make_shared<std::pair<Doc, Doc>>(before, std::move(after));
-    m_undo.Begin(name);
-    m_undo.Record(
-        [this, shared](bool forward) { Restore(forward ? shared->second : shared->first); });
-    m_undo.End();
+    RecordStep(name,
+               [this, shared](bool forward) { Restore(forward ? shared->second : shared->first); });
 }
 
 YOXRect* CEditSplitePicture::RectOf(const std::string& name) const {
@@ -306,10 +304,9 @@ std::vector<EditMenuItem> CEditSplitePicture::MenuItems() const {
 
 bool CEditSplitePicture::RunMenu(uint32_t id) {
     const std::vector<EditMenuItem> menu = MenuItems();
-    auto item =
-        std::find_if(menu.begin(), menu.end(), [&](const EditMenuItem& m) { return m.id == id; });
-    if (item == menu.end()) return false;
-    const std::string text = item->text;
+    const std::string* found = MenuText(menu, id);
+    if (!found) return false;
+    const std::string text = *found;
     IImageToolHost& tools = Tools();
     std::string path;
     if (text == "New Image Set")
@@ -465,6 +462,7 @@ void CEditSplitePicture::OnKeyDown(uint32_t vk) {
 void CEditSplitePicture::OnMessage(const char* name, CYOXMessage& msg) {
     if (!name) return;
     const std::string_view n(name);
+    if (HandleCommonEvent(n, msg)) return;
     int x = 0, y = 0;
     if (n == "OnLClickDown") {
         if (!ReadPoint(msg, x, y)) return;
@@ -481,17 +479,9 @@ void CEditSplitePicture::OnMessage(const char* name, CYOXMessage& msg) {
         if (ReadPoint(msg, x, y)) OnMouseMove(x, y);
     } else if (n == "OnLClickUp") {
         OnLClickUp();
-    } else if (n == "OnRClickDown") {
-        if (ReadPoint(msg, x, y)) Tools().ShowPopupMenu(x, y, MenuItems());
-    } else if (n == "OnMouseWheel") {
-        int32_t delta = 0;
-        if (ReadPoint(msg, x, y) && msg.SerialInt(delta)) Wheel(delta);
     } else if (n == "OnKeyDown") {
         uint32_t vk = 0;
         if (msg.SerialUInt32(vk)) OnKeyDown(vk);
-    } else if (n == "OnMenu") {
-        uint32_t id = 0;
-        if (msg.SerialUInt32(id)) RunMenu(id);
     }
 }
 

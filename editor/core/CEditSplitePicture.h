@@ -54,8 +54,8 @@ public:
     void OnRender() override;
     void OnMessage(const char* name, CYOXMessage& msg) override;
 
-    std::vector<EditMenuItem> MenuItems() const;
-    bool RunMenu(uint32_t id);
+    std::vector<EditMenuItem> MenuItems() const override;
+    bool RunMenu(uint32_t id) override;
 
     // ---- The commands without their dialogs.
     // A new set for the picture at path (the registered one when there is one).

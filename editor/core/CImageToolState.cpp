@@ -94,3 +94,32 @@ void CImageToolState::ApplyViewCfg() const {
 void CImageToolState::RequestFrame() const {
     if (m_pHost) m_pHost->RequestFrame();
 }
+
+bool CImageToolState::HandleCommonEvent(std::string_view name, CYOXMessage& msg) {
+    int x = 0, y = 0;
+    if (name == "OnRClickDown") {
+        if (ReadPoint(msg, x, y)) Tools().ShowPopupMenu(x, y, MenuItems());
+    } else if (name == "OnMouseWheel") {
+        int32_t delta = 0;
+        if (ReadPoint(msg, x, y) && msg.SerialInt(delta)) Wheel(delta);
+    } else if (name == "OnMenu") {
+        uint32_t id = 0;
+        if (msg.SerialUInt32(id)) RunMenu(id);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+const std::string* CImageToolState::MenuText(const std::vector<EditMenuItem>& menu,
+                                             uint32_t id) const {
+    for (const EditMenuItem& m : menu)
+        if (m.id == id) return &m.text;
+    return nullptr;
+}
+
+void CImageToolState::RecordStep(const char* name, std::function<void(bool forward)> apply) {
+    m_undo.Begin(name);
+    m_undo.Record(std::move(apply));
+    m_undo.End();
+}

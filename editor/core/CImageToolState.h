@@ -4,6 +4,10 @@
 // points, the arrow keys, the dialogs host and the tool's own undo stack.
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/YOXPoint.h"
 #include "core/CEditUndoStack.h"
@@ -23,6 +27,11 @@ public:
     // "OnTick": an empty invalid rectangle and a redraw request to the drawing context.
     void OnTick() override;
 
+    // The popup menu as it would be shown now, and running one of its commands (with its
+    // dialogs). False for a command the menu does not offer or one that was cancelled.
+    virtual std::vector<EditMenuItem> MenuItems() const = 0;
+    virtual bool RunMenu(uint32_t id) = 0;
+
 protected:
     unsigned Mods() const;
     bool CtrlHeld() const;
@@ -37,6 +46,13 @@ protected:
     // Applies the tool's configuration of the drawing ("IsAutoScale", offsets).
     void ApplyViewCfg() const;
     void RequestFrame() const;
+    // The events both tools treat alike: "OnRClickDown" (the popup menu), "OnMouseWheel"
+    // and "OnMenu". False for other events.
+    bool HandleCommonEvent(std::string_view name, CYOXMessage& msg);
+    // The text of command id in the menu now, or null when it is not offered.
+    const std::string* MenuText(const std::vector<EditMenuItem>& menu, uint32_t id) const;
+    // One undo step whose action is apply (true: redo, false: undo).
+    void RecordStep(const char* name, std::function<void(bool forward)> apply);
 
     CEditUndoStack m_undo;
 

@@ -463,7 +463,7 @@ protected:
         ASSERT_TRUE(Split().GetImageSet());
         set = Split().GetImageSet();
     }
-    void Ctrl(bool held) { host.mods = held ? kModCtrl : 0; }
+    void Ctrl(bool held) { host.mods = held ? unsigned(kModCtrl) : 0u; }
     void ClickAt(int x, int y) {
         core->SendPoint("OnLClickDown", x, y);
         core->SendPoint("OnLClickUp", x, y);
