@@ -19,10 +19,14 @@
 #include <QVBoxLayout>
 
 #include "CCanvas.h"
+#include "CCanvasFrame.h"
+#include "CDialogPackage.h"
 #include "CDlgScreenSize.h"
 #include "CQtImageTools.h"
+#include "CProjectCommands.h"
 #include "CQtProfile.h"
 #include "YOXLockKeys.h"
+#include "common/YOXCore.h"
 #include "core/CEditorCore.h"
 #include "core/EditCommands.h"
 #include "window/CYOXWindow.h"
@@ -66,13 +70,16 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     m_pProfile = std::make_unique<CQtProfile>();
     m_pCore = std::make_unique<CEditorCore>(*this, *m_pProfile);
     m_pCanvas = new CCanvas(*m_pCore, this);
-    setCentralWidget(m_pCanvas);
     m_pImageTools = new CQtImageTools(*m_pCore, m_pCanvas, this);
     connect(m_pImageTools, &CQtImageTools::CommandDone, this, [this] {
         UpdateActions();
         m_pCanvas->update();
     });
+    m_pCanvasFrame = new CCanvasFrame(*m_pCore, m_pCanvas, this);
+    setCentralWidget(m_pCanvasFrame);
+    m_pProjects = std::make_unique<CProjectCommands>(*m_pCore, *m_pProfile, this);
     BuildDocks();
+    BuildEditorPanes();
     BuildActions();
     BuildMenus();
     BuildToolBar();
@@ -89,9 +96,18 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
 CMainFrame::~CMainFrame() {
     delete m_pImageTools;
     m_pImageTools = nullptr;
+    // A package job still running is cancelled while the core is there.
+    delete m_pPackageTool;
+    m_pPackageTool = nullptr;
+    DestroyEditorPanes();
     // The canvas (with the drawing context's OpenGL objects) goes before the core.
     delete m_pCanvas;
     m_pCanvas = nullptr;
+}
+
+CDialogPackage* CMainFrame::GetPackageTool() {
+    if (!m_pPackageTool) m_pPackageTool = new CDialogPackage(*m_pCore, this);
+    return m_pPackageTool;
 }
 
 QAction* CMainFrame::GetAction(int id) const {
@@ -224,6 +240,17 @@ void CMainFrame::BuildMenus() {
             m->addSeparator();
         m->addAction(m_actions[c.id]);
     }
+    // View > Rulers, remembered in the profile.
+    QAction* rulers = menus["View"]->addAction(tr("Rulers"));
+    rulers->setObjectName("actionRulers");
+    rulers->setCheckable(true);
+    rulers->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    rulers->setChecked(m_pProfile->GetInt("ShowRulers", 1) != 0);
+    m_pCanvasFrame->SetRulersVisible(rulers->isChecked());
+    connect(rulers, &QAction::toggled, this, [this](bool on) {
+        m_pCanvasFrame->SetRulersVisible(on);
+        m_pProfile->SetInt("ShowRulers", on ? 1 : 0);
+    });
     // View > Language: the system's language unless one is chosen (from the next start).
     QMenu* lang = menus["View"]->addMenu(tr("Language"));
     lang->setObjectName("menuLanguage");
@@ -341,6 +368,26 @@ void CMainFrame::RunCommand(int id) {
             break;
         case EditAction::HostExportTree:
             CommandExportTree();
+            break;
+        case EditAction::HostPackageTool:
+            GetPackageTool()->setVisible(!GetPackageTool()->isVisible());
+            break;
+        case EditAction::HostNewProject:
+            if (m_pProjects->NewProject()) {
+                RebuildRecentMenu();
+                ShowCurrentWindow(YOXCore_GetRoot());
+            }
+            statusBar()->showMessage(m_pProjects->GetLastMessage(), 5000);
+            break;
+        case EditAction::HostCopyFileList:
+            m_pProjects->CopyFileList();
+            statusBar()->showMessage(m_pProjects->GetLastMessage(), 5000);
+            break;
+        case EditAction::HostRunTest:
+            CommandRunTest();
+            break;
+        case EditAction::HostLuaEditor:
+            CommandLuaEditor();
             break;
         case EditAction::HostAbout:
             QMessageBox::about(this, tr("About OrvoTool"),
@@ -527,4 +574,5 @@ void CMainFrame::ShowContextMenu(int x, int y, const std::vector<std::string>& t
 
 void CMainFrame::DesignChanged() {
     UpdateTitle();
+    SyncEditorPanes();
 }

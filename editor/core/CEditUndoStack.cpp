@@ -79,10 +79,11 @@ void PlaceAt(CYOXWindow& parent, CYOXWindow& child, int index) {
 }  // namespace
 
 struct CEditUndoStack::Action {
-    enum Kind { kState, kInsert, kRemove, kOrder, kCustom } kind = kState;
-    Path path;  // kState: the window; others: the parent
+    enum Kind { kState, kInsert, kRemove, kOrder, kReparent, kCustom } kind = kState;
+    Path path;  // kState: the window; others: the parent (kReparent: the old one)
     int index = 0;
-    int index2 = 0;  // kOrder: the new index
+    int index2 = 0;  // kOrder, kReparent: the new index
+    Path path2;      // kReparent: the new parent, in the tree without the window
     WindowState before, after;
     std::vector<uint8_t> record;
     std::function<void(bool)> apply;  // kCustom
@@ -120,6 +121,23 @@ struct CEditUndoStack::Action {
                 if (CYOXWindow* w = target->GetChildByIndex(forward ? index : index2))
                     PlaceAt(*target, *w, forward ? index2 : index);
                 break;
+            case kReparent: {
+                // Both parent paths hold in the tree without the window, so the parent it
+                // goes to is resolved after it left the other one.
+                CYOXWindow* from = forward ? target : Resolve(path2);
+                CYOXWindow* w = from ? from->GetChildByIndex(forward ? index : index2) : nullptr;
+                if (!w) return;
+                w->Invalidate();
+                from->DeleteChild(w, false);
+                CYOXWindow* to = Resolve(forward ? path2 : path);
+                if (!to || !to->AddChild(w, true)) {
+                    from->AddChild(w, true);
+                    return;
+                }
+                PlaceAt(*to, *w, forward ? index2 : index);
+                ApplyState(*w, forward ? after : before);
+                break;
+            }
         }
     }
 };
@@ -250,6 +268,39 @@ void CEditUndoStack::Record(std::function<void(bool forward)> apply) {
     a.kind = Action::kCustom;
     a.apply = std::move(apply);
     m_pOpen->actions.push_back(std::move(a));
+}
+
+bool CEditUndoStack::ReparentChild(CYOXWindow* window, CYOXWindow* parent) {
+    if (!window || !parent || !window->GetParent()) return false;
+    if (window == parent || window->IsAncestorOf(parent)) return false;
+    Flush();
+    CYOXWindow* old = window->GetParent();
+    Action a;
+    a.kind = Action::kReparent;
+    a.path = PathOf(old);
+    a.index = window->GetChildIndex();
+    a.before = StateOf(*window);
+    const YOXPoint abs = window->GetRect().TopLeft();
+    window->Invalidate();
+    old->DeleteChild(window, false);
+    a.path2 = PathOf(parent);
+    if (!parent->AddChild(window, true)) {
+        old->AddChild(window, true);
+        PlaceAt(*old, *window, a.index);
+        return false;
+    }
+    // Back at the absolute position it had.
+    const YOXPoint now = window->GetRect().TopLeft();
+    const YOXPoint pos = window->GetPos();
+    window->SetPos({pos.x + abs.x - now.x, pos.y + abs.y - now.y});
+    window->Invalidate();
+    a.index2 = window->GetChildIndex();
+    a.after = StateOf(*window);
+    // Watched windows compare against the state after the move.
+    for (Watched& w : m_watched)
+        if (w.handle == window->GetWindowHandle()) w.before = a.after;
+    if (m_pOpen) m_pOpen->actions.push_back(std::move(a));
+    return true;
 }
 
 bool CEditUndoStack::End() {

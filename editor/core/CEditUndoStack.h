@@ -10,6 +10,8 @@
 //   order    a child moved from one index to another among its siblings
 //   custom   a change outside the design (a tool's document), undone and redone by a
 //            function the tool gives (called with true to redo, false to undo)
+//   reparent a child taken from one parent and appended to another (same window, same
+//            handle), with its layout before and after
 //
 // Recording: Begin a step, Watch the windows whose layout or status may change (their
 // state is compared when the step ends, or when a structural change comes first), make
@@ -51,6 +53,10 @@ public:
     bool MoveChild(CYOXWindow* window, int index);
     // Adds a custom action to the open step (nothing without one).
     void Record(std::function<void(bool forward)> apply);
+    // Takes window from its parent and appends it to parent as last child, keeping its
+    // absolute position. False when window has no parent, or parent is window itself or
+    // one of its descendants.
+    bool ReparentChild(CYOXWindow* window, CYOXWindow* parent);
 
     bool CanUndo() const { return m_nPos > 0; }
     bool CanRedo() const { return m_nPos < m_steps.size(); }

@@ -12,6 +12,7 @@
 
 #include "core/CEditImageFilesState.h"
 #include "core/CEditSplitePicture.h"
+#include "core/CEditTestState.h"
 #include "core/CEditUndoStack.h"
 #include "core/CEditWndState.h"
 #include "core/EditCommands.h"
@@ -40,6 +41,10 @@ public:
     // The undo stack Edit > Undo works on now: the current tool's, else the design's.
     CEditUndoStack& GetActiveUndo() { return ActiveUndo(); }
     CEditWndState& GetWndState() { return m_wndState; }
+    CEditTestState& GetTestState() { return m_testState; }
+    // The design runs (test state): edits of the design are refused meanwhile, since
+    // leaving the state puts the design back as it was.
+    bool IsTesting() const { return m_pCurrent == &m_testState; }
     IEditState* GetCurrentState() const { return m_pCurrent; }
     CEditImageFilesState& GetImageFilesState() { return m_imageFiles; }
     CEditSplitePicture& GetSplitePicture() { return m_splitPicture; }
@@ -128,6 +133,7 @@ private:
     CEditWndState m_wndState;
     CEditImageFilesState m_imageFiles;
     CEditSplitePicture m_splitPicture;
+    CEditTestState m_testState;
     IEditState* m_pCurrent = nullptr;
     std::unique_ptr<CYOXDC> m_pDC;
     std::unique_ptr<CYOXDC> m_pSoftwareDC;

@@ -36,6 +36,7 @@ enum class EditAction {
     ToggleCfgFlag,  // arg: the configuration flag
     ToggleReference,
     SoftwareDC,
+    TestState,
 };
 
 // When a command is enabled or checked.
@@ -55,6 +56,7 @@ enum class EditRule {
     HasDesign,
     ReferenceShown,
     StateCurrent,  // arg: the editing state's name
+    TestStateCurrent,
 };
 
 struct EditCommand {

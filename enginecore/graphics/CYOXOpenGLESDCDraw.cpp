@@ -51,8 +51,11 @@ int CYOXOpenGLESDC::DrawImage(ITextureObject* texture, const YOXRect& source, co
     const YOXRect t =
         IsIdentityTransform() ? Normalized(target) : TransformRect(Normalized(target));
     if (IsSpanEmpty(t)) return 0;
-    return AppendQuad(texture, t, float(s.left), float(s.right), float(s.top), float(s.bottom),
-                      colour);
+    // A target given right to left (bottom to top) mirrors the picture: the texture
+    // coordinates run the other way (clipping follows them).
+    const bool flipX = target.left > target.right, flipY = target.top > target.bottom;
+    return AppendQuad(texture, t, float(flipX ? s.right : s.left), float(flipX ? s.left : s.right),
+                      float(flipY ? s.bottom : s.top), float(flipY ? s.top : s.bottom), colour);
 }
 
 int CYOXOpenGLESDC::DrawImageScaled(ITextureObject* texture, const YOXRect& source,
@@ -108,10 +111,14 @@ int CYOXOpenGLESDC::DrawImageRotated(ITextureObject* texture, const YOXRect& sou
     if (IsSpanEmpty(area)) return 0;
     yox::YOXPointF c[4];
     yox::RotatedCorners(t, angle, c);
-    std::vector<ClipVertex> poly = {{c[0].x, c[0].y, float(s.left), float(s.top)},
-                                    {c[1].x, c[1].y, float(s.right), float(s.top)},
-                                    {c[2].x, c[2].y, float(s.right), float(s.bottom)},
-                                    {c[3].x, c[3].y, float(s.left), float(s.bottom)}};
+    // A target given right to left (bottom to top) mirrors the picture before it turns.
+    const bool flipX = target.left > target.right, flipY = target.top > target.bottom;
+    const double ul = flipX ? s.right : s.left, ur = flipX ? s.left : s.right;
+    const double vt = flipY ? s.bottom : s.top, vb = flipY ? s.top : s.bottom;
+    std::vector<ClipVertex> poly = {{c[0].x, c[0].y, ul, vt},
+                                    {c[1].x, c[1].y, ur, vt},
+                                    {c[2].x, c[2].y, ur, vb},
+                                    {c[3].x, c[3].y, ul, vb}};
     const double l = area.left, r = area.right, tp = area.top, b = area.bottom;
     ClipPolygon(
         poly, [&](const ClipVertex& v) { return v.x >= l; },
