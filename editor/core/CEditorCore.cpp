@@ -427,14 +427,11 @@ bool CEditorCore::Evaluate(EditRule rule, const char* arg) const {
         case EditRule::Renderer:
             return arg && std::atoi(arg) == m_nRenderer;
         case EditRule::CanUndo:
-            return ActiveUndo().CanUndo() && !ActiveUndo().IsRecording();
+            return ActiveUndo().CanUndo() && !ActiveUndo().IsRecording() && !IsTesting();
         case EditRule::CanRedo:
-            return ActiveUndo().CanRedo() && !ActiveUndo().IsRecording();
+            return ActiveUndo().CanRedo() && !ActiveUndo().IsRecording() && !IsTesting();
         case EditRule::StateCurrent:
             return m_pCurrent && arg && m_pCurrent->GetName() == arg;
-            return m_undo.CanUndo() && !m_undo.IsRecording() && !IsTesting();
-        case EditRule::CanRedo:
-            return m_undo.CanRedo() && !m_undo.IsRecording() && !IsTesting();
         case EditRule::TestStateCurrent:
             return IsTesting();
         case EditRule::HasDesign:
