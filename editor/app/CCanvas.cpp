@@ -216,6 +216,9 @@ void CCanvas::wheelEvent(QWheelEvent* e) {
 
 void CCanvas::keyPressEvent(QKeyEvent* e) {
     TakeModifiers(e->modifiers());
+    // X11 reports a modifier key's own press without it.
+    if (e->key() == Qt::Key_Control) m_nMods |= kModCtrl;
+    if (e->key() == Qt::Key_Shift) m_nMods |= kModShift;
     if (const uint32_t vk = VirtualKey(e->key())) m_core.SendKeyDown(vk);
     for (QChar ch : e->text())
         if (ch.unicode() >= 0x20 && ch.unicode() < 0x7F) m_core.SendChar(ch.unicode());
@@ -226,6 +229,8 @@ void CCanvas::keyPressEvent(QKeyEvent* e) {
 
 void CCanvas::keyReleaseEvent(QKeyEvent* e) {
     TakeModifiers(e->modifiers());
+    if (e->key() == Qt::Key_Control) m_nMods &= ~kModCtrl;
+    if (e->key() == Qt::Key_Shift) m_nMods &= ~kModShift;
     if (e->isAutoRepeat()) return;
     if (const uint32_t vk = VirtualKey(e->key())) m_core.SendKeyUp(vk);
     UpdateReadout();

@@ -22,6 +22,7 @@
 #include "CCanvasFrame.h"
 #include "CDialogPackage.h"
 #include "CDlgScreenSize.h"
+#include "CQtImageTools.h"
 #include "CProjectCommands.h"
 #include "CQtProfile.h"
 #include "CUIProperty.h"
@@ -70,6 +71,11 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     m_pProfile = std::make_unique<CQtProfile>();
     m_pCore = std::make_unique<CEditorCore>(*this, *m_pProfile);
     m_pCanvas = new CCanvas(*m_pCore, this);
+    m_pImageTools = new CQtImageTools(*m_pCore, m_pCanvas, this);
+    connect(m_pImageTools, &CQtImageTools::CommandDone, this, [this] {
+        UpdateActions();
+        m_pCanvas->update();
+    });
     m_pCanvasFrame = new CCanvasFrame(*m_pCore, m_pCanvas, this);
     setCentralWidget(m_pCanvasFrame);
     m_pProjects = std::make_unique<CProjectCommands>(*m_pCore, *m_pProfile, this);
@@ -90,6 +96,8 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
 }
 
 CMainFrame::~CMainFrame() {
+    delete m_pImageTools;
+    m_pImageTools = nullptr;
     // A package job still running is cancelled while the core is there.
     delete m_pPackageTool;
     m_pPackageTool = nullptr;
@@ -335,11 +343,11 @@ void CMainFrame::UpdateActions() {
         if (a->isCheckable()) a->setChecked(m_pCore->IsCommandChecked(c.id));
     }
     QAction* undo = m_actions[edit_cmd::kUndo];
-    const std::string undoName = m_pCore->GetUndo().GetUndoName();
+    const std::string undoName = m_pCore->GetActiveUndo().GetUndoName();
     undo->setText(undoName.empty() ? Tr("&Undo")
                                    : tr("&Undo %1").arg(QString::fromStdString(undoName)));
     QAction* redo = m_actions[edit_cmd::kRedo];
-    const std::string redoName = m_pCore->GetUndo().GetRedoName();
+    const std::string redoName = m_pCore->GetActiveUndo().GetRedoName();
     redo->setText(redoName.empty() ? Tr("&Redo")
                                    : tr("&Redo %1").arg(QString::fromStdString(redoName)));
 }

@@ -20,6 +20,7 @@ class COutputPane;
 class CRunLauncher;
 class CWndTreePane;
 class CEditorCore;
+class CQtImageTools;
 class CQtProfile;
 class CUIProperty;
 class QAction;
@@ -37,6 +38,7 @@ public:
     CCanvas* GetCanvas() const { return m_pCanvas; }
     CCanvasFrame* GetCanvasFrame() const { return m_pCanvasFrame; }
     QAction* GetAction(int id) const;
+    CQtImageTools* GetImageTools() const { return m_pImageTools; }
     // The package tool window (made on first use) and the project commands.
     CDialogPackage* GetPackageTool();
     CProjectCommands& GetProjectCommands() { return *m_pProjects; }
@@ -104,6 +106,7 @@ private:
     std::unique_ptr<CQtProfile> m_pProfile;
     std::unique_ptr<CEditorCore> m_pCore;
     CCanvas* m_pCanvas = nullptr;
+    CQtImageTools* m_pImageTools = nullptr;
     CCanvasFrame* m_pCanvasFrame = nullptr;
     CUIProperty* m_pProperty = nullptr;
     std::map<int, QAction*> m_actions;

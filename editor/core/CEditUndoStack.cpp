@@ -115,7 +115,7 @@ void PlaceAt(CYOXWindow& parent, CYOXWindow& child, int index) {
 }  // namespace
 
 struct CEditUndoStack::Action {
-    enum Kind { kState, kInsert, kRemove, kOrder, kReparent, kContent } kind = kState;
+    enum Kind { kState, kInsert, kRemove, kOrder, kReparent, kContent, kCustom } kind = kState;
     Path path;  // kState: the window; others: the parent (kReparent: the old one)
     int index = 0;
     int index2 = 0;  // kOrder, kReparent: the new index
@@ -123,8 +123,13 @@ struct CEditUndoStack::Action {
     WindowState before, after;
     std::vector<uint8_t> record;
     ContentRecord contentBefore, contentAfter;
+    std::function<void(bool)> apply;  // kCustom
 
     void Do(bool forward) const {
+        if (kind == kCustom) {
+            if (apply) apply(forward);
+            return;
+        }
         CYOXWindow* target = Resolve(path);
         if (!target) return;
         switch (kind) {
@@ -149,6 +154,8 @@ struct CEditUndoStack::Action {
                 break;
             case kContent:
                 ApplyContent(*target, forward ? contentAfter : contentBefore);
+                break;
+            case kCustom:
                 break;
             case kOrder:
                 if (CYOXWindow* w = target->GetChildByIndex(forward ? index : index2))
@@ -319,6 +326,15 @@ bool CEditUndoStack::MoveChild(CYOXWindow* window, int index) {
         m_pOpen->actions.push_back(std::move(a));
     }
     return true;
+}
+
+void CEditUndoStack::Record(std::function<void(bool forward)> apply) {
+    if (!m_pOpen || !apply) return;
+    Flush();
+    Action a;
+    a.kind = Action::kCustom;
+    a.apply = std::move(apply);
+    m_pOpen->actions.push_back(std::move(a));
 }
 
 bool CEditUndoStack::ReparentChild(CYOXWindow* window, CYOXWindow* parent) {

@@ -8,6 +8,8 @@
 //   insert   a window (its stored record) added under a parent at an index
 //   remove   the same, taken out
 //   order    a child moved from one index to another among its siblings
+//   custom   a change outside the design (a tool's document), undone and redone by a
+//            function the tool gives (called with true to redo, false to undo)
 //   reparent a child taken from one parent and appended to another (same window, same
 //            handle), with its layout before and after
 //   content  a window's own record (properties and render objects, not its children),
@@ -20,6 +22,7 @@
 // End pairs may span several events (one drag is one step).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +56,8 @@ public:
     bool RemoveChild(CYOXWindow* window);
     // Moves window to index among its siblings.
     bool MoveChild(CYOXWindow* window, int index);
+    // Adds a custom action to the open step (nothing without one).
+    void Record(std::function<void(bool forward)> apply);
     // Takes window from its parent and appends it to parent as last child, keeping its
     // absolute position. False when window has no parent, or parent is window itself or
     // one of its descendants.

@@ -34,6 +34,8 @@ void SetError(std::string* error, std::string text) {
 CEditorCore::CEditorCore(IEditHost& host, IEditorProfile& profile)
     : m_host(host), m_profile(profile), m_wndState(m_undo) {
     m_wndState.SetHost(&m_host);
+    m_imageFiles.SetHost(&m_host);
+    m_splitPicture.SetHost(&m_host);
     m_testState.SetHost(&m_host);
     m_pCurrent = &m_wndState;
     m_pContext = CYOXContext::Create();
@@ -49,6 +51,7 @@ CEditorCore::CEditorCore(IEditHost& host, IEditorProfile& profile)
 CEditorCore::~CEditorCore() {
     CYOXContext::SetCurrent(m_pContext);
     m_undo.Clear();
+    m_imageFiles.ReleaseFont();
     if (YOXGetCurrentDC() == m_pDC.get() || YOXGetCurrentDC() == m_pSoftwareDC.get())
         YOXSetCurrentDC(nullptr);
     CYOXContext::Free(m_pContext);
@@ -72,6 +75,25 @@ void CEditorCore::SetCurrentState(IEditState* state) {
         m_host.DesignChanged();
         m_host.RequestFrame();
     }
+}
+
+void CEditorCore::SetImageToolHost(IImageToolHost* host) {
+    m_imageFiles.SetToolHost(host);
+    m_splitPicture.SetToolHost(host);
+}
+
+IEditState* CEditorCore::FindState(std::string_view name) {
+    for (IEditState* state :
+         {static_cast<IEditState*>(&m_wndState), static_cast<IEditState*>(&m_imageFiles),
+          static_cast<IEditState*>(&m_splitPicture)})
+        if (state->GetName() == name) return state;
+    return nullptr;
+}
+
+CEditUndoStack& CEditorCore::ActiveUndo() const {
+    if (m_pCurrent)
+        if (CEditUndoStack* tool = m_pCurrent->GetToolUndo()) return *tool;
+    return const_cast<CEditUndoStack&>(m_undo);
 }
 
 void CEditorCore::AdoptDC(std::unique_ptr<CYOXDC> dc) {
@@ -346,6 +368,12 @@ std::string CEditorCore::GetTitle() const {
 
 bool CEditorCore::Undo() {
     CYOXContextScope scope(m_pContext);
+    if (&ActiveUndo() != &m_undo) {
+        const bool done = ActiveUndo().Undo();
+        m_host.RequestFrame();
+        return done;
+    }
+    if (m_undo.IsRecording()) return false;
     if (m_undo.IsRecording() || IsTesting()) return false;
     if (!m_undo.Undo()) return false;
     m_wndState.SetCurrentWindow(m_wndState.GetCurrentWindow());
@@ -356,6 +384,12 @@ bool CEditorCore::Undo() {
 
 bool CEditorCore::Redo() {
     CYOXContextScope scope(m_pContext);
+    if (&ActiveUndo() != &m_undo) {
+        const bool done = ActiveUndo().Redo();
+        m_host.RequestFrame();
+        return done;
+    }
+    if (m_undo.IsRecording()) return false;
     if (m_undo.IsRecording() || IsTesting()) return false;
     if (!m_undo.Redo()) return false;
     m_wndState.SetCurrentWindow(m_wndState.GetCurrentWindow());
@@ -393,9 +427,11 @@ bool CEditorCore::Evaluate(EditRule rule, const char* arg) const {
         case EditRule::Renderer:
             return arg && std::atoi(arg) == m_nRenderer;
         case EditRule::CanUndo:
-            return m_undo.CanUndo() && !m_undo.IsRecording() && !IsTesting();
+            return ActiveUndo().CanUndo() && !ActiveUndo().IsRecording() && !IsTesting();
         case EditRule::CanRedo:
-            return m_undo.CanRedo() && !m_undo.IsRecording() && !IsTesting();
+            return ActiveUndo().CanRedo() && !ActiveUndo().IsRecording() && !IsTesting();
+        case EditRule::StateCurrent:
+            return m_pCurrent && arg && m_pCurrent->GetName() == arg;
         case EditRule::TestStateCurrent:
             return IsTesting();
         case EditRule::HasDesign:
@@ -431,6 +467,12 @@ bool CEditorCore::RunCommand(int id) {
         case EditAction::EditWndState:
             SetCurrentState(&m_wndState);
             break;
+        case EditAction::OtherState: {
+            IEditState* state = c->arg ? FindState(c->arg) : nullptr;
+            if (!state) return false;
+            SetCurrentState(state);
+            break;
+        }
         case EditAction::TestState:
             SetCurrentState(&m_testState);
             break;

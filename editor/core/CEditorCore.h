@@ -8,7 +8,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "core/CEditImageFilesState.h"
+#include "core/CEditSplitePicture.h"
 #include "core/CEditTestState.h"
 #include "core/CEditUndoStack.h"
 #include "core/CEditWndState.h"
@@ -35,12 +38,20 @@ public:
 
     CYOXContext* GetContext() const { return m_pContext; }
     CEditUndoStack& GetUndo() { return m_undo; }
+    // The undo stack Edit > Undo works on now: the current tool's, else the design's.
+    CEditUndoStack& GetActiveUndo() { return ActiveUndo(); }
     CEditWndState& GetWndState() { return m_wndState; }
     CEditTestState& GetTestState() { return m_testState; }
     // The design runs (test state): edits of the design are refused meanwhile, since
     // leaving the state puts the design back as it was.
     bool IsTesting() const { return m_pCurrent == &m_testState; }
     IEditState* GetCurrentState() const { return m_pCurrent; }
+    CEditImageFilesState& GetImageFilesState() { return m_imageFiles; }
+    CEditSplitePicture& GetSplitePicture() { return m_splitPicture; }
+    // The dialogs of the image tools.
+    void SetImageToolHost(IImageToolHost* host);
+    // The editing state of that name (GetName), or null.
+    IEditState* FindState(std::string_view name);
     void SetCurrentState(IEditState* state);
 
     // ---- Engine start and drawing.
@@ -111,6 +122,8 @@ public:
 private:
     bool Evaluate(EditRule rule, const char* arg) const;
     void WriteProfileSize();
+    // The undo stack Edit > Undo works on: the current tool's, else the design's.
+    CEditUndoStack& ActiveUndo() const;
 
     IEditHost& m_host;
     IEditorProfile& m_profile;
@@ -118,6 +131,8 @@ private:
     CYOXContext* m_pPrevious = nullptr;
     CEditUndoStack m_undo;
     CEditWndState m_wndState;
+    CEditImageFilesState m_imageFiles;
+    CEditSplitePicture m_splitPicture;
     CEditTestState m_testState;
     IEditState* m_pCurrent = nullptr;
     std::unique_ptr<CYOXDC> m_pDC;

@@ -26,7 +26,7 @@ enum class EditAction {
     Undo,
     Redo,
     EditWndState,
-    OtherState,  // an editing state of a later tool (test, font, image)
+    OtherState,  // arg: the name of the editing state to make current
     ResetScale,
     ToggleSelectRule,
     ToggleLock,
@@ -55,6 +55,7 @@ enum class EditRule {
     CanRedo,
     HasDesign,
     ReferenceShown,
+    StateCurrent,  // arg: the editing state's name
     TestStateCurrent,
 };
 

@@ -15,6 +15,7 @@
 
 #include <string>
 
+class CEditUndoStack;
 class CYOXMessage;
 class IEditHost;
 
@@ -31,6 +32,9 @@ public:
     virtual void OnTick() {}
     virtual void OnReload() {}
     virtual void OnMessage(const char* name, CYOXMessage& msg) = 0;
+    // A state that edits its own document (not the design) keeps its own undo stack; Edit >
+    // Undo and Redo work on it while the state is current.
+    virtual CEditUndoStack* GetToolUndo() { return nullptr; }
 
     const std::string& GetName() const { return m_strName; }
     int GetOffsetX() const { return m_nOffsetX; }

@@ -22,21 +22,29 @@ std::vector<int> YOXPackOrderOf(const std::vector<YOXPackItem>& items, int order
     return index;
 }
 
+std::vector<YOXPackRect> YOXPackInto(CYOXRectPacker& packer, const std::vector<YOXPackItem>& items,
+                                     int heuristic, int order, bool stopAtFailure) {
+    std::vector<YOXPackRect> places(items.size());
+    for (int i : YOXPackOrderOf(items, order)) {
+        const YOXPackItem& it = items[size_t(i)];
+        places[size_t(i)] = packer.Insert(it.width, it.height, heuristic);
+        if (stopAtFailure && places[size_t(i)].height == 0) break;
+    }
+    return places;
+}
+
 YOXPackPlan YOXPackSquare(const std::vector<YOXPackItem>& items, int32_t side, int heuristic,
                           int order, bool rotate) {
     YOXPackPlan plan;
     plan.side = side;
     plan.heuristic = heuristic;
     plan.order = order;
-    plan.places.resize(items.size());
     CYOXRectPacker packer(side, side, rotate);
+    plan.places = YOXPackInto(packer, items, heuristic, order, true);
     double area = 0;
-    for (int i : YOXPackOrderOf(items, order)) {
-        const YOXPackItem& it = items[size_t(i)];
-        YOXPackRect r = packer.Insert(it.width, it.height, heuristic);
-        if (r.height == 0) return plan;
-        plan.places[size_t(i)] = r;
-        area += double(it.width) * it.height;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (plan.places[i].height == 0) return plan;
+        area += double(items[i].width) * items[i].height;
     }
     plan.ok = true;
     plan.occupancy = side > 0 ? area / (double(side) * side) : 0;

@@ -35,6 +35,14 @@ struct YOXPackPlan {
 // Item indexes in packing order (ties keep the caller's order).
 std::vector<int> YOXPackOrderOf(const std::vector<YOXPackItem>& items, int order);
 
+// Offers the items to packer in the given order (every one with rule heuristic) and
+// returns where each went, in the caller's order; an item that did not fit gets a
+// rectangle of height 0. With stopAtFailure the pass ends at the first item that does not
+// fit (the later ones keep height 0). The one packing loop of the atlas tool and the
+// editor's texture merging.
+std::vector<YOXPackRect> YOXPackInto(CYOXRectPacker& packer, const std::vector<YOXPackItem>& items,
+                                     int heuristic, int order, bool stopAtFailure = false);
+
 // Packs every item into a side x side bin; plan.ok is false when one does not fit.
 YOXPackPlan YOXPackSquare(const std::vector<YOXPackItem>& items, int32_t side, int heuristic,
                           int order, bool rotate);
