@@ -69,8 +69,8 @@ protected:
         std::ifstream in(kFixtures + name, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), {});
         YOXImage reference;
-        ASSERT_TRUE(YOXDecodePNG(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
-                                 reference))
+        ASSERT_TRUE(
+            YOXDecodePNG(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), reference))
             << name;
         ASSERT_EQ(reference.width, kW);
         ASSERT_EQ(reference.height, kH);
@@ -90,9 +90,15 @@ TEST_F(FontGeneratorDrawTest, BitmapFontDrawsLikeTheVectorFace) {
         const char* reference;
     };
     const Case cases[] = {
-        {kDejaVuFile, "DejaVuSans.ttf", 20, {"Bitmap fonts, 20 px!", "Centred: {gjpqy}"},
+        {kDejaVuFile,
+         "DejaVuSans.ttf",
+         20,
+         {"Bitmap fonts, 20 px!", "Centred: {gjpqy}"},
          "fontgen_dejavu_sw.png"},
-        {kWqyFile, "wqy-microhei.ttc", 24, {"位图字体，24 像素", "与矢量字体一致 OK"},
+        {kWqyFile,
+         "wqy-microhei.ttc",
+         24,
+         {"位图字体，24 像素", "与矢量字体一致 OK"},
          "fontgen_wqy_sw.png"},
     };
     for (const Case& c : cases) {
