@@ -20,6 +20,7 @@
 
 #include "CCanvas.h"
 #include "CDlgScreenSize.h"
+#include "CFontTools.h"
 #include "CQtProfile.h"
 #include "YOXLockKeys.h"
 #include "core/CEditorCore.h"
@@ -312,6 +313,7 @@ void CMainFrame::UpdateActions() {
 void CMainFrame::RunCommand(int id) {
     const EditCommand* c = FindEditCommand(id);
     if (!c) return;
+    if (id == edit_cmd::kFontState) CFontTools::Of(this)->EnterState();
     switch (c->action) {
         case EditAction::HostOpen:
             CommandOpen();
@@ -333,6 +335,9 @@ void CMainFrame::RunCommand(int id) {
             break;
         case EditAction::HostExportTree:
             CommandExportTree();
+            break;
+        case EditAction::HostFontTool:
+            CFontTools::Of(this)->OpenGenerator();
             break;
         case EditAction::HostAbout:
             QMessageBox::about(this, tr("About OrvoTool"),
