@@ -78,7 +78,8 @@ std::vector<uint32_t> YOXCodeRange(uint32_t first, uint32_t last);
 // text is not valid UTF-8.
 bool YOXCodesOfUtf8(std::string_view text, std::vector<uint32_t>& out);
 // The first count (at most 3,755) of the level-1 common Chinese characters in GB2312
-// order (codes 0xB0A1 on).
+// order (codes 0xB0A1 on). The level is ordered by pinyin, not by frequency: a part of it
+// is a set of that size, not the most common characters of that count.
 std::vector<uint32_t> YOXCommonHanzi(int count);
 // Appends the codes of more that are not in codes yet.
 void YOXMergeCodes(std::vector<uint32_t>& codes, const std::vector<uint32_t>& more);
