@@ -73,6 +73,10 @@ void CFontTools::ShowItem(const std::string& name, const YOXRect& rect) {
     m_pItemDlg->show();
 }
 
+void CFontTools::UpdateItem(const std::string& name, const YOXRect& rect) {
+    if (m_pItemDlg && m_pItemDlg->isVisible()) m_pItemDlg->SetItem(name, rect);
+}
+
 void CFontTools::HideItem() {
     if (m_pItemDlg) m_pItemDlg->hide();
 }

@@ -30,6 +30,7 @@ public:
     bool EditItem(std::string& name, YOXRect& rect) override;
     void ShowItem(const std::string& name, const YOXRect& rect) override;
     void HideItem() override;
+    void UpdateItem(const std::string& name, const YOXRect& rect) override;
     void ShowMenu(int x, int y, const std::vector<std::string>& texts) override;
     std::string OpenFileName(const char* filter) override;
     std::string SaveFileName(const char* filter) override;

@@ -79,6 +79,12 @@ void CEditFontState::Redraw() const {
     if (m_pHost) m_pHost->RequestFrame();
 }
 
+void CEditFontState::RefreshItem() {
+    if (m_selection.empty() || !m_pSet) return;
+    if (const YOXRect* r = m_pSet->GetImageRect(m_selection[0].c_str()))
+        m_pUi->UpdateItem(m_selection[0], *r);
+}
+
 bool CEditFontState::IsImageItem(const std::string& name) const {
     if (!m_pSet) return false;
     const std::string picture = m_pSet->GetPicture();
@@ -114,6 +120,7 @@ bool CEditFontState::Undo() {
     for (const auto& [name, rect] : s)
         m_pSet->AddImage(name.c_str(), rect);
     std::erase_if(m_selection, [&](const std::string& n) { return !m_pSet->FindImage(n); });
+    RefreshItem();
     Redraw();
     return true;
 }
@@ -322,6 +329,7 @@ bool CEditFontState::RunMenuCommand(const std::string& text) {
         if (ok) {
             Remember();
             Align(text);
+            RefreshItem();
         }
     } else {
         ok = false;
@@ -350,6 +358,7 @@ void CEditFontState::OnMessage(const char* name, CYOXMessage& msg) {
         if ((dx || dy) && !m_selection.empty() && m_pSet) {
             Remember();
             MoveSelected(dx, dy);
+            RefreshItem();
             Redraw();
         }
         return;
@@ -380,6 +389,7 @@ void CEditFontState::OnMessage(const char* name, CYOXMessage& msg) {
             if (!m_bMoved) Remember();
             m_bMoved = true;
             MoveSelected(p.x - m_ptCurrent.x, p.y - m_ptCurrent.y);
+            RefreshItem();
         }
         m_ptCurrent = p;
     } else if (event == "OnLClickUp") {

@@ -27,6 +27,8 @@ public:
     // The modeless item dialog shows an item; HideItem hides it.
     virtual void ShowItem(const std::string& /*name*/, const YOXRect& /*rect*/) {}
     virtual void HideItem() {}
+    // The item shown changed (moved, resized, undone): a visible modeless dialog follows.
+    virtual void UpdateItem(const std::string& /*name*/, const YOXRect& /*rect*/) {}
     // The popup menu at view point (x, y); the choice comes back as RunMenuCommand.
     virtual void ShowMenu(int /*x*/, int /*y*/, const std::vector<std::string>& /*texts*/) {}
     // File dialogs with a filter such as "(*.fnt)fnt||"; "" when cancelled.
@@ -95,6 +97,8 @@ private:
     bool IsSelected(const std::string& name) const;
     void DrawFrame(const YOXRect& engineRect, uint32_t colour) const;
     void Redraw() const;
+    // The modeless dialog follows the anchor's edges.
+    void RefreshItem();
 
     IFontStateUi m_noUi;
     IFontStateUi* m_pUi = &m_noUi;

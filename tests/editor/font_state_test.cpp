@@ -40,6 +40,10 @@ struct FakeUi : IFontStateUi {
         hidden = false;
     }
     void HideItem() override { hidden = true; }
+    void UpdateItem(const std::string& name, const YOXRect& rect) override {
+        shownName = name;
+        shownRect = rect;
+    }
     void ShowMenu(int x, int y, const std::vector<std::string>& texts) override {
         menu = texts;
         menuAt = {x, y};
@@ -173,6 +177,8 @@ TEST_F(FontStateTest, ArrowKeysNudgeAndCtrlZUndoes) {
         y += s.dy;
         EXPECT_EQ(Rect("A"), YOXRect(a.left + x, a.right + x, a.top + y, a.bottom + y));
         EXPECT_EQ(Rect("C"), YOXRect(c.left + x, c.right + x, c.top + y, c.bottom + y));
+        EXPECT_EQ(ui.shownName, "A");  // the item dialog follows the anchor
+        EXPECT_EQ(ui.shownRect, Rect("A"));
     }
     host.mods = kModCtrl;
     core->SendKeyDown(kVkZ);

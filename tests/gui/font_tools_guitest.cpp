@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -39,7 +40,11 @@ private:
     }
     void Shot(QWidget* w, const char* name) {
         const QString dir = qEnvironmentVariable("YOX_GUI_SHOTS");
-        if (!dir.isEmpty()) w->grab().save(dir + "/" + name);
+        if (dir.isEmpty()) return;
+        w->grab().save(dir + "/" + name);
+        // The screen as the X server shows it (ImageMagick's import).
+        QTest::qWait(200);
+        QProcess::execute("import", {"-window", "root", dir + "/screen_" + name});
     }
     template <typename T>
     T* Field(QWidget* dlg, const char* name) {
@@ -157,6 +162,7 @@ private slots:
         const YOXRect after = *state.GetImageSet()->GetImageRect("W");
         QCOMPARE(after.left, before.left + 1);
         QCOMPARE(after.top, before.top + 1);
+        QCOMPARE(tools->GetItemDialog()->GetRect(), after);  // the dialog follows
         const int frames = Canvas()->GetFrameCount();
         Canvas()->update();
         QTRY_VERIFY(Canvas()->GetFrameCount() > frames);
