@@ -1,7 +1,10 @@
 #include "CDlgFontGenerater.h"
 
+#include "CPictureWindow.h"
+
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -98,6 +101,75 @@ CDlgFontGenerater::CDlgFontGenerater(QWidget* parent) : QDialog(parent) {
     m_result->setObjectName("result");
     m_result->setWordWrap(true);
     layout->addWidget(m_result);
+
+    // A font from an image: the picture with the marked glyphs and the current glyph.
+    auto* imageRow = new QHBoxLayout;
+    m_fontImage = new QLineEdit(this);
+    m_fontImage->setObjectName("fontImage");
+    auto* chooseImage = new QPushButton(QStringLiteral(".."), this);
+    chooseImage->setObjectName("button1031");
+    auto* loadImageFont = new QPushButton(QStringLiteral("Load"), this);
+    loadImageFont->setObjectName("button1034");
+    auto* saveImageFont = new QPushButton(QStringLiteral("Save"), this);
+    saveImageFont->setObjectName("button1033");
+    imageRow->addWidget(new QLabel(QStringLiteral("Font Image"), this));
+    imageRow->addWidget(m_fontImage, 1);
+    for (QPushButton* b : {chooseImage, loadImageFont, saveImageFont})
+        imageRow->addWidget(b);
+    layout->addLayout(imageRow);
+    auto* glyphRow = new QHBoxLayout;
+    m_code = Spin(this, "code", 0, 0xFFFF, 0);
+    m_char = new QLineEdit(this);
+    m_char->setObjectName("char");
+    m_char->setMaximumWidth(60);
+    m_offsetX = Spin(this, "offsetX", -1024, 1024, 0);
+    m_offsetY = Spin(this, "offsetY", -1024, 1024, 0);
+    m_aligned = Check(this, "Alinged");
+    glyphRow->addWidget(new QLabel(QStringLiteral("Code"), this));
+    glyphRow->addWidget(m_code);
+    glyphRow->addWidget(new QLabel(QStringLiteral("char"), this));
+    glyphRow->addWidget(m_char);
+    glyphRow->addWidget(new QLabel(QStringLiteral("OffsetX"), this));
+    glyphRow->addWidget(m_offsetX);
+    glyphRow->addWidget(new QLabel(QStringLiteral("OffsetY"), this));
+    glyphRow->addWidget(m_offsetY);
+    glyphRow->addWidget(m_aligned);
+    layout->addLayout(glyphRow);
+    m_picture = new CPictureWindow(this);
+    layout->addWidget(m_picture, 1);
+    resize(720, 760);
+
+    connect(m_code, &QSpinBox::valueChanged, this, [this] {
+        const QSignalBlocker block(m_char);
+        m_char->setText(m_code->value() > 0 ? QString(QChar(char16_t(m_code->value())))
+                                            : QString());
+        StoreCurrentGlyph();
+    });
+    connect(m_char, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_code->setValue(int(CFontImageMarks::CodeOfText(text.toStdU16String())));
+        StoreCurrentGlyph();
+    });
+    connect(m_offsetX, &QSpinBox::valueChanged, this, &CDlgFontGenerater::StoreCurrentGlyph);
+    connect(m_offsetY, &QSpinBox::valueChanged, this, &CDlgFontGenerater::StoreCurrentGlyph);
+    connect(m_aligned, &QCheckBox::toggled, this, [this](bool on) { m_picture->SetAligned(on); });
+    connect(m_picture, &CPictureWindow::GlyphSelected, this, &CDlgFontGenerater::ShowCurrentGlyph);
+    connect(chooseImage, &QPushButton::clicked, this, [this] {
+        const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Font Image"),
+                                                          QString(), QStringLiteral("*.png"));
+        if (!file.isEmpty()) SetFontImage(file);
+    });
+    connect(loadImageFont, &QPushButton::clicked, this, [this] {
+        const QString file =
+            QFileDialog::getOpenFileName(this, tr("Load font"), QString(), QStringLiteral("*.fnt"));
+        if (!file.isEmpty() && !LoadImageFont(file))
+            m_result->setText(tr("%1 is not a font file").arg(file));
+    });
+    connect(saveImageFont, &QPushButton::clicked, this, [this] {
+        const QString file = QFileDialog::getSaveFileName(
+            this, tr("Save font"), QStringLiteral("*.fnt"), QStringLiteral("*.fnt"));
+        if (!file.isEmpty() && !SaveImageFont(file))
+            m_result->setText(tr("%1 could not be written").arg(file));
+    });
 
     connect(browse, &QPushButton::clicked, this, &CDlgFontGenerater::ChooseFaceFile);
     connect(font, &QPushButton::clicked, this, &CDlgFontGenerater::ChooseSystemFont);
@@ -215,4 +287,42 @@ void CDlgFontGenerater::Load() {
         QFileDialog::getOpenFileName(this, tr("Load font"), QString(), QStringLiteral("*.fnt"));
     if (!path.isEmpty() && !LoadSettings(path))
         m_result->setText(tr("%1 is not a font file").arg(path));
+}
+
+void CDlgFontGenerater::ShowCurrentGlyph() {
+    const FontImageGlyph* g = m_picture->Marks().GetCurrentGlyph();
+    const QSignalBlocker b1(m_code), b2(m_offsetX), b3(m_offsetY), b4(m_char);
+    m_code->setValue(g ? int(g->code) : 0);
+    m_offsetX->setValue(g ? g->offsetX : 0);
+    m_offsetY->setValue(g ? g->offsetY : 0);
+    m_char->setText(g && g->code ? QString(QChar(char16_t(g->code))) : QString());
+}
+
+void CDlgFontGenerater::StoreCurrentGlyph() {
+    m_picture->Marks().SetCurrentFields(uint32_t(m_code->value()), m_offsetX->value(),
+                                        m_offsetY->value());
+}
+
+bool CDlgFontGenerater::SetFontImage(const QString& path) {
+    if (!m_picture->LoadImage(path)) return false;
+    m_fontImage->setText(path);
+    return true;
+}
+
+bool CDlgFontGenerater::SaveImageFont(const QString& fntPath) {
+    const QString image = QFileInfo(m_fontImage->text()).fileName();
+    return !image.isEmpty() && m_picture->Marks().SaveFont(fntPath.toStdString(),
+                                                           image.toStdString(), m_height->value());
+}
+
+bool CDlgFontGenerater::LoadImageFont(const QString& fntPath) {
+    std::string image;
+    int height = 0;
+    if (!m_picture->Marks().LoadFont(fntPath.toStdString(), &image, &height)) return false;
+    const QString path = QFileInfo(fntPath).dir().filePath(QString::fromStdString(image));
+    if (m_picture->LoadImage(path)) m_fontImage->setText(path);
+    if (height > 0) m_height->setValue(height);
+    m_picture->Refresh();
+    ShowCurrentGlyph();
+    return true;
 }

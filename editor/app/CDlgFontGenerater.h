@@ -11,6 +11,7 @@
 
 #include "graphics/YOXFontGenerator.h"
 
+class CPictureWindow;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -28,6 +29,15 @@ public:
     bool GenerateTo(const QString& fntPath, QString* error = nullptr);
     // Shows the settings stored in a ".fnt"; false when it cannot be read (fields kept).
     bool LoadSettings(const QString& fntPath);
+    // ---- A font from an image: the glyphs marked on "Font Image".
+    CPictureWindow* GetPicture() const { return m_picture; }
+    // Shows a picture in the picture window and names it in "Font Image".
+    bool SetFontImage(const QString& path);
+    // Writes a bitmap font of the marked glyphs (height "Font Height", picture: the file
+    // name of "Font Image"); false when it cannot be written.
+    bool SaveImageFont(const QString& fntPath);
+    // Reads a bitmap font: its glyphs become the marked ones and its picture is shown.
+    bool LoadImageFont(const QString& fntPath);
     // Called around a generation (the editor keeps its engine tick out meanwhile).
     void SetBusyHook(std::function<void(bool)> hook) { m_busy = std::move(hook); }
 
@@ -51,5 +61,14 @@ private:
     QLineEdit* m_chars;
     QSpinBox* m_hanzi;
     QLabel* m_result;
+    QLineEdit* m_fontImage;
+    QSpinBox* m_code;
+    QLineEdit* m_char;
+    QSpinBox* m_offsetX;
+    QSpinBox* m_offsetY;
+    QCheckBox* m_aligned;
+    CPictureWindow* m_picture;
+    void ShowCurrentGlyph();
+    void StoreCurrentGlyph();
     std::function<void(bool)> m_busy;
 };

@@ -20,10 +20,18 @@
 #include "CFontTools.h"
 #include "CImageDlg.h"
 #include "CMainFrame.h"
+#include "CPictureWindow.h"
 #include "core/CEditorCore.h"
 #include "core/EditCommands.h"
 #include "graphics/CYOXFont.h"
 #include "graphics/CYOXImageSet.h"
+
+// The glyph rectangles of a font file.
+static std::map<uint32_t, YOXRect> CYOXFontRects(const QString& path) {
+    CYOXFont font;
+    return font.LoadFromFile(path.toStdString().c_str()) ? font.GetGlyphRects()
+                                                         : std::map<uint32_t, YOXRect>{};
+}
 
 class FontToolsTest : public QObject {
     Q_OBJECT
@@ -130,6 +138,32 @@ private slots:
         QCOMPARE(Field<QLineEdit>(dlg, "faceName")->text(), QStringLiteral("DejaVu Sans"));
         QVERIFY(!Field<QCheckBox>(dlg, "IsBold")->isChecked());
         QVERIFY(!dlg->LoadSettings(m_dir.filePath("none.fnt")));
+
+        // A font from an image: a band over the first glyph of the generated image marks
+        // it, typing "A" into "char" gives it code 65; "Save" writes it, "Load" reads it.
+        const QString picture = m_dir.filePath("dejavu28.png");
+        QVERIFY(dlg->SetFontImage(picture));
+        CFontImageMarks& marks = dlg->GetPicture()->Marks();
+        const YOXRect first = CYOXFontRects(m_dir.filePath("dejavu28.fnt")).at('W');
+        QWidget* view = dlg->GetPicture()->findChild<QWidget*>("pictureView");
+        QVERIFY(view);
+        QTest::mousePress(view, Qt::LeftButton, {}, QPoint(first.left - 1, first.top - 1));
+        QTest::mouseMove(view, QPoint(first.right + 1, first.bottom + 1));
+        QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(first.right + 1, first.bottom + 1));
+        QCOMPARE(marks.GetGlyphs().size(), size_t(1));
+        QVERIFY(marks.GetGlyphs()[0].rect.left >= first.left);
+        QVERIFY(marks.GetGlyphs()[0].rect.right <= first.right);
+        QVERIFY(marks.GetGlyphs()[0].rect.Width() > 15);  // shrunk to the ink of "W"
+        QVERIFY(marks.GetGlyphs()[0].rect.Height() > 15);
+        QTest::keyClicks(Field<QLineEdit>(dlg, "char"), "A");
+        QCOMPARE(Field<QSpinBox>(dlg, "code")->value(), 65);
+        QCOMPARE(marks.GetGlyphs()[0].code, 65u);
+        QVERIFY(dlg->SaveImageFont(m_dir.filePath("image.fnt")));
+        QVERIFY(dlg->LoadImageFont(m_dir.filePath("image.fnt")));
+        QCOMPARE(marks.GetGlyphs().size(), size_t(1));
+        QCOMPARE(marks.GetGlyphs()[0].code, 65u);
+        QCOMPARE(Field<QLineEdit>(dlg, "fontImage")->text(), picture);
+        Shot(dlg, "font_generator_image.png");
 
         // A face that cannot be opened: nothing written, the reason shown.
         Field<QLineEdit>(dlg, "faceFile")->setText(m_dir.filePath("missing.ttf"));
