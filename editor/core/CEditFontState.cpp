@@ -64,14 +64,7 @@ unsigned CEditFontState::Mods() const {
 }
 
 EditView CEditFontState::GetView() const {
-    EditView v;
-    if (CYOXDC* dc = YOXGetCurrentDC()) {
-        v.width = dc->GetWidth();
-        v.height = dc->GetHeight();
-    }
-    v.scale = m_fScale;
-    v.offsetY = m_nOffsetY;
-    return v;
+    return EditCurrentView(m_fScale, m_nOffsetY);
 }
 
 void CEditFontState::Redraw() const {
