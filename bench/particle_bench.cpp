@@ -1,7 +1,8 @@
 // Particles: 10,000 live particles (50 emitters of 200) stepped and drawn per frame.
-// Reports the CPU time per particle for the update alone and for the update together with
-// the drawing (batch append and the OpenGL frame), and the draw commands
-// one emitter costs per frame (one per emitter and texture is the target).
+// Reports the CPU time per particle for the update alone, for the update with the batch
+// append (UpdateAndAppend, into a context that runs dry) and for whole OpenGL frames
+// (UpdateAndDrawGL), and the draw commands one emitter costs per frame (one per emitter and
+// texture is the target).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -71,21 +72,27 @@ void UpdateParticles(benchmark::State& state) {
 }
 BENCHMARK(UpdateParticles)->Unit(benchmark::kMicrosecond);
 
-// Update and draw through OpenGL on a headless context (llvmpipe without a GPU), one
-// texture for all emitters.
-void UpdateAndAppend(benchmark::State& state) {
+// Update and draw, one texture for all emitters: through OpenGL on a headless context
+// (llvmpipe without a GPU, so the frame includes software rasterization), or into a
+// context that runs dry (batches counted and emptied without OpenGL), which measures the
+// update and the batch append alone.
+void Frames(benchmark::State& state, bool dry) {
     CYOXContext* ctx = CYOXContext::Create();
     CYOXContext* previous = CYOXContext::SetCurrent(ctx);
     YOXCoreCfg cfg;
-    CYOXOpenGLESDC dc;
-    dc.SetCfg(&cfg);
-    if (dc.Init(1024, 768, nullptr) != 1) {
+    // The OpenGL context makes the texture; the frames go to it or to a dry twin.
+    CYOXOpenGLESDC gl, dryDC;
+    gl.SetCfg(&cfg);
+    dryDC.SetCfg(&cfg);
+    dryDC.SetDryRun(true);
+    CYOXOpenGLESDC& dc = dry ? dryDC : gl;
+    if (gl.Init(1024, 768, nullptr) != 1 || dryDC.Init(1024, 768, nullptr) != 1) {
         state.SkipWithError("no OpenGL context");
         CYOXContext::SetCurrent(previous);
         CYOXContext::Free(ctx);
         return;
     }
-    CYOXDC* previousDC = YOXSetCurrentDC(&dc);
+    CYOXDC* previousDC = YOXSetCurrentDC(&gl);
     CYOXTextureMgr& mgr = ctx->GetTextureMgr();
     mgr.SetTextureKind(YOX_TEXTURE_OPENGL);
     std::vector<YOXColor> pixels(8 * 8, kYOXWhite);
@@ -98,6 +105,7 @@ void UpdateAndAppend(benchmark::State& state) {
     for (auto& s : systems)
         s.sprite = &sprite;
     const YOXRect W{0, 1024, 0, 768};
+    YOXSetCurrentDC(&dc);
     for (auto _ : state) {
         dc.BeginScene();
         for (auto& s : systems) {
@@ -123,6 +131,14 @@ void UpdateAndAppend(benchmark::State& state) {
     CYOXContext::SetCurrent(previous);
     CYOXContext::Free(ctx);
 }
+void UpdateAndAppend(benchmark::State& state) {
+    Frames(state, true);
+}
 BENCHMARK(UpdateAndAppend)->Unit(benchmark::kMicrosecond);
+
+void UpdateAndDrawGL(benchmark::State& state) {
+    Frames(state, false);
+}
+BENCHMARK(UpdateAndDrawGL)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -164,8 +164,13 @@ void ParagraphFrameGL(benchmark::State& state) {
     state.counters["commands_per_frame"] = dc.GetLastFrameCommandCount();
     state.counters["pages_used"] = font->GetPageCount();
     state.counters["quads_per_frame"] = static_cast<double>(counter.quads);
+    // Quads that reach the batch (the rest of the paragraph lies below the frame and is
+    // cut away), and the commands the batch's capacity alone forces for them: one run per
+    // full batch even with a single glyph page.
+    const int64_t drawn = dc.GetLastFrameVertexCount() / 6;
+    state.counters["quads_drawn_per_frame"] = static_cast<double>(drawn);
     state.counters["batch_forced_commands"] =
-        static_cast<double>((counter.quads + perBatch - 1) / perBatch);
+        static_cast<double>((drawn + perBatch - 1) / perBatch);
 }
 BENCHMARK(ParagraphFrameGL)->Unit(benchmark::kMillisecond);
 

@@ -7,8 +7,8 @@ packages=(
   # toolchain and test frameworks
   cmake g++ make ninja-build pkg-config ccache clang libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format
-  # packaging (cpack -G DEB: dpkg-shlibdeps, file)
-  dpkg-dev file
+  # packaging (cpack -G DEB: dpkg-shlibdeps, file; the desktop entry's check)
+  dpkg-dev file desktop-file-utils
   # scripting
   liblua5.1-0-dev libtolua++5.1-dev lua-cjson-dev lua-socket-dev lua-socket
   lua-filesystem-dev libsqlite3-dev
@@ -21,6 +21,8 @@ packages=(
   # audio, player window, editor
   libsdl2-dev libsdl2-mixer-dev qt6-base-dev libqt6opengl6-dev qt6-tools-dev
   qt6-tools-dev-tools qt6-l10n-tools xvfb xauth libx11-dev
+  # driving the editor under Xvfb by hand (clicks and keys for screenshots)
+  xdotool
   # test servers (HTTP, HTTPS with a certificate made by openssl, FTP upload tests)
   python3 python3-pyftpdlib openssl
 )

@@ -19,10 +19,15 @@
 #include <QVBoxLayout>
 
 #include "CCanvas.h"
+#include "CCanvasFrame.h"
+#include "CDialogPackage.h"
 #include "CDlgScreenSize.h"
 #include "CFontTools.h"
+#include "CProjectCommands.h"
 #include "CQtProfile.h"
+#include "CUIProperty.h"
 #include "YOXLockKeys.h"
+#include "common/YOXCore.h"
 #include "core/CEditorCore.h"
 #include "core/EditCommands.h"
 #include "window/CYOXWindow.h"
@@ -66,8 +71,11 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     m_pProfile = std::make_unique<CQtProfile>();
     m_pCore = std::make_unique<CEditorCore>(*this, *m_pProfile);
     m_pCanvas = new CCanvas(*m_pCore, this);
-    setCentralWidget(m_pCanvas);
+    m_pCanvasFrame = new CCanvasFrame(*m_pCore, m_pCanvas, this);
+    setCentralWidget(m_pCanvasFrame);
+    m_pProjects = std::make_unique<CProjectCommands>(*m_pCore, *m_pProfile, this);
     BuildDocks();
+    BuildEditorPanes();
     BuildActions();
     BuildMenus();
     BuildToolBar();
@@ -77,14 +85,24 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     connect(m_pUpdateTimer, &QTimer::timeout, this, &CMainFrame::UpdateActions);
     m_pUpdateTimer->start();
     connect(m_pCanvas, &CCanvas::InputHandled, this, &CMainFrame::UpdateActions);
+    connect(m_pCanvas, &CCanvas::InputHandled, m_pProperty, &CUIProperty::RequestRefresh);
     UpdateTitle();
     UpdateActions();
 }
 
 CMainFrame::~CMainFrame() {
+    // A package job still running is cancelled while the core is there.
+    delete m_pPackageTool;
+    m_pPackageTool = nullptr;
+    DestroyEditorPanes();
     // The canvas (with the drawing context's OpenGL objects) goes before the core.
     delete m_pCanvas;
     m_pCanvas = nullptr;
+}
+
+CDialogPackage* CMainFrame::GetPackageTool() {
+    if (!m_pPackageTool) m_pPackageTool = new CDialogPackage(*m_pCore, this);
+    return m_pPackageTool;
 }
 
 QAction* CMainFrame::GetAction(int id) const {
@@ -99,7 +117,13 @@ void CMainFrame::BuildDocks() {
         auto* dock = new QDockWidget(QString::fromLatin1(p.title), this);
         dock->setObjectName(QString::number(p.id));
         dock->setAllowedAreas(Qt::AllDockWidgetAreas);
-        dock->setWidget(new CPanePlaceholder(QSize(p.width, p.height), dock));
+        if (p.id == 1004) {
+            m_pProperty = new CUIProperty(m_pCore->GetUndo(), this, dock);
+            m_pProperty->SetContext(m_pCore->GetContext());
+            dock->setWidget(m_pProperty);
+        } else {
+            dock->setWidget(new CPanePlaceholder(QSize(p.width, p.height), dock));
+        }
         addDockWidget(p.area, dock);
         if (p.id == 1004 && previous) splitDockWidget(previous, dock, Qt::Vertical);
         if (p.id == 1006) splitDockWidget(m_docks.front(), dock, Qt::Horizontal);
@@ -217,6 +241,17 @@ void CMainFrame::BuildMenus() {
             m->addSeparator();
         m->addAction(m_actions[c.id]);
     }
+    // View > Rulers, remembered in the profile.
+    QAction* rulers = menus["View"]->addAction(tr("Rulers"));
+    rulers->setObjectName("actionRulers");
+    rulers->setCheckable(true);
+    rulers->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    rulers->setChecked(m_pProfile->GetInt("ShowRulers", 1) != 0);
+    m_pCanvasFrame->SetRulersVisible(rulers->isChecked());
+    connect(rulers, &QAction::toggled, this, [this](bool on) {
+        m_pCanvasFrame->SetRulersVisible(on);
+        m_pProfile->SetInt("ShowRulers", on ? 1 : 0);
+    });
     // View > Language: the system's language unless one is chosen (from the next start).
     QMenu* lang = menus["View"]->addMenu(tr("Language"));
     lang->setObjectName("menuLanguage");
@@ -338,6 +373,26 @@ void CMainFrame::RunCommand(int id) {
             break;
         case EditAction::HostFontTool:
             CFontTools::Of(this)->OpenGenerator();
+            break;
+        case EditAction::HostPackageTool:
+            GetPackageTool()->setVisible(!GetPackageTool()->isVisible());
+            break;
+        case EditAction::HostNewProject:
+            if (m_pProjects->NewProject()) {
+                RebuildRecentMenu();
+                ShowCurrentWindow(YOXCore_GetRoot());
+            }
+            statusBar()->showMessage(m_pProjects->GetLastMessage(), 5000);
+            break;
+        case EditAction::HostCopyFileList:
+            m_pProjects->CopyFileList();
+            statusBar()->showMessage(m_pProjects->GetLastMessage(), 5000);
+            break;
+        case EditAction::HostRunTest:
+            CommandRunTest();
+            break;
+        case EditAction::HostLuaEditor:
+            CommandLuaEditor();
             break;
         case EditAction::HostAbout:
             QMessageBox::about(this, tr("About OrvoTool"),
@@ -475,7 +530,9 @@ void CMainFrame::SetStatusText(const std::string& text) {
     m_pStatus->setText(QString::fromStdString(text));
 }
 
-void CMainFrame::ShowCurrentWindow(CYOXWindow*) {}
+void CMainFrame::ShowCurrentWindow(CYOXWindow* window) {
+    if (m_pProperty) m_pProperty->ShowWindow(window);
+}
 
 void CMainFrame::SetCursor(EditCursor cursor) {
     if (!m_pCanvas) return;
@@ -524,4 +581,7 @@ void CMainFrame::ShowContextMenu(int x, int y, const std::vector<std::string>& t
 
 void CMainFrame::DesignChanged() {
     UpdateTitle();
+    SyncEditorPanes();
+    UpdateActions();
+    if (m_pProperty) m_pProperty->RequestRefresh();
 }

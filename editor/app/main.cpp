@@ -1,7 +1,8 @@
-// orvotool [DESIGN.ui]: the editor.
+// orvotool [DESIGN.ui] | --version | --data-dirs: the editor.
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -10,13 +11,42 @@
 #include <QSurfaceFormat>
 #include <QTimer>
 #include <QTranslator>
+#include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "CDlgScreenSize.h"
 #include "CMainFrame.h"
 #include "YOXCrashGuard.h"
 #include "core/CEditorCore.h"
+#include "core/CToolState.h"
+#include "services/YOXDataDir.h"
+
+namespace {
+
+// Answers to --version and --data-dirs, which need no display; false for other arguments.
+bool PrintInfo(int argc, char** argv) {
+    if (argc != 2) return false;
+    const std::string_view arg = argv[1];
+    if (arg == "--version") {
+        std::printf("orvotool %s\n", ORVOTOOL_VERSION);
+        return true;
+    }
+    if (arg == "--data-dirs") {
+        // The folders the running editor reads (the file system's working folder starts at
+        // the program's folder).
+        const std::string program = yox::ProgramDir();
+        std::printf("plugin: %s\ntranslations: %s\n", YOXFindPluginDir(program, program).c_str(),
+                    yox::FindDataDir("translations", program).c_str());
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    if (PrintInfo(argc, argv)) return 0;
     // Fixed-function OpenGL for the engine's drawing context.
     QSurfaceFormat fmt;
     fmt.setRenderableType(QSurfaceFormat::OpenGL);
@@ -28,13 +58,15 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName("YOXEngine");
     QApplication::setApplicationName("YOXEngine");
     QApplication::setApplicationDisplayName("OrvoTool");
+    QApplication::setDesktopFileName("org.orvotool.OrvoTool");
+    QApplication::setWindowIcon(QIcon::fromTheme("org.orvotool.OrvoTool"));
 
     // The chosen language, else the system's.
     QSettings settings("YOXEngine", "YOXEngine");
     const QString chosen = settings.value("Language").toString();
     const QLocale locale = chosen.isEmpty() ? QLocale::system() : QLocale(chosen);
     QTranslator own, qt;
-    const QString dir = QCoreApplication::applicationDirPath() + "/translations";
+    const QString dir = QString::fromStdString(yox::FindDataDir("translations"));
     if (own.load(locale, "orvotool", "_", dir)) QApplication::installTranslator(&own);
     if (qt.load(locale, "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qt);

@@ -70,6 +70,42 @@ CYOXWindow* WindowFromRecord(const std::vector<uint8_t>& bytes) {
     return w;
 }
 
+// A window's own record: the stored record written as if its children were not stored.
+struct ContentRecord {
+    std::vector<uint8_t> bytes;
+    bool noChildBit = false;  // the window's own "IsNotSerialChild" bit
+    bool operator==(const ContentRecord&) const = default;
+};
+
+ContentRecord ContentOf(CYOXWindow& w) {
+    ContentRecord r;
+    r.noChildBit = w.IsBitSet(STATUS_IsNotSerialChild);
+    w.SetBit(STATUS_IsNotSerialChild);
+    CYOXMessage msg;
+    const bool ok = w.SerialRecord(msg);
+    if (!r.noChildBit) w.DelBit(STATUS_IsNotSerialChild);
+    if (ok) r.bytes.assign(msg.GetBuffer(), msg.GetBuffer() + msg.GetSize());
+    return r;
+}
+
+// Reads a content record into w; its children stay as they are.
+void ApplyContent(CYOXWindow& w, const ContentRecord& r) {
+    if (r.bytes.empty()) return;
+    w.Invalidate();
+    CYOXMessage msg;
+    for (uint8_t b : r.bytes)
+        msg.SerialUInt8(b);
+    msg.setMode(SM_READ);
+    w.SetBit(STATUS_IsNotSerialChild);
+    w.SerialRecord(msg);
+    if (r.noChildBit)
+        w.SetBit(STATUS_IsNotSerialChild);
+    else
+        w.DelBit(STATUS_IsNotSerialChild);
+    w.SetDirty();
+    w.Invalidate();
+}
+
 void PlaceAt(CYOXWindow& parent, CYOXWindow& child, int index) {
     parent.LayerBottom(&child);
     for (int i = 0; i < index; ++i)
@@ -79,12 +115,14 @@ void PlaceAt(CYOXWindow& parent, CYOXWindow& child, int index) {
 }  // namespace
 
 struct CEditUndoStack::Action {
-    enum Kind { kState, kInsert, kRemove, kOrder } kind = kState;
-    Path path;  // kState: the window; others: the parent
+    enum Kind { kState, kInsert, kRemove, kOrder, kReparent, kContent } kind = kState;
+    Path path;  // kState: the window; others: the parent (kReparent: the old one)
     int index = 0;
-    int index2 = 0;  // kOrder: the new index
+    int index2 = 0;  // kOrder, kReparent: the new index
+    Path path2;      // kReparent: the new parent, in the tree without the window
     WindowState before, after;
     std::vector<uint8_t> record;
+    ContentRecord contentBefore, contentAfter;
 
     void Do(bool forward) const {
         CYOXWindow* target = Resolve(path);
@@ -109,10 +147,30 @@ struct CEditUndoStack::Action {
                     target->DeleteChild(w, true);
                 }
                 break;
+            case kContent:
+                ApplyContent(*target, forward ? contentAfter : contentBefore);
+                break;
             case kOrder:
                 if (CYOXWindow* w = target->GetChildByIndex(forward ? index : index2))
                     PlaceAt(*target, *w, forward ? index2 : index);
                 break;
+            case kReparent: {
+                // Both parent paths hold in the tree without the window, so the parent it
+                // goes to is resolved after it left the other one.
+                CYOXWindow* from = forward ? target : Resolve(path2);
+                CYOXWindow* w = from ? from->GetChildByIndex(forward ? index : index2) : nullptr;
+                if (!w) return;
+                w->Invalidate();
+                from->DeleteChild(w, false);
+                CYOXWindow* to = Resolve(forward ? path2 : path);
+                if (!to || !to->AddChild(w, true)) {
+                    from->AddChild(w, true);
+                    return;
+                }
+                PlaceAt(*to, *w, forward ? index2 : index);
+                ApplyState(*w, forward ? after : before);
+                break;
+            }
         }
     }
 };
@@ -125,6 +183,11 @@ struct CEditUndoStack::Step {
 struct CEditUndoStack::Watched {
     uint32_t handle;
     WindowState before;
+};
+
+struct CEditUndoStack::WatchedContent {
+    uint32_t handle;
+    ContentRecord before;
 };
 
 CEditUndoStack::CEditUndoStack() = default;
@@ -153,6 +216,7 @@ void CEditUndoStack::Begin(const std::string& name) {
         m_pOpen = std::make_unique<Step>();
         m_pOpen->name = name;
         m_watched.clear();
+        m_watchedContent.clear();
     }
 }
 
@@ -160,6 +224,7 @@ void CEditUndoStack::Abandon() {
     m_nDepth = 0;
     m_pOpen.reset();
     m_watched.clear();
+    m_watchedContent.clear();
 }
 
 void CEditUndoStack::Watch(CYOXWindow* window) {
@@ -167,6 +232,13 @@ void CEditUndoStack::Watch(CYOXWindow* window) {
     for (const Watched& w : m_watched)
         if (w.handle == window->GetWindowHandle()) return;
     m_watched.push_back({window->GetWindowHandle(), StateOf(*window)});
+}
+
+void CEditUndoStack::WatchContent(CYOXWindow* window) {
+    if (!m_pOpen || !window) return;
+    for (const WatchedContent& w : m_watchedContent)
+        if (w.handle == window->GetWindowHandle()) return;
+    m_watchedContent.push_back({window->GetWindowHandle(), ContentOf(*window)});
 }
 
 void CEditUndoStack::Flush() {
@@ -182,6 +254,19 @@ void CEditUndoStack::Flush() {
         a.path = PathOf(window);
         a.before = w.before;
         a.after = now;
+        m_pOpen->actions.push_back(std::move(a));
+        w.before = std::move(now);
+    }
+    for (WatchedContent& w : m_watchedContent) {
+        CYOXWindow* window = ctx ? ctx->FromHandle(w.handle) : nullptr;
+        if (!window || window->IsDeleted()) continue;
+        ContentRecord now = ContentOf(*window);
+        if (now == w.before) continue;
+        Action a;
+        a.kind = Action::kContent;
+        a.path = PathOf(window);
+        a.contentBefore = w.before;
+        a.contentAfter = now;
         m_pOpen->actions.push_back(std::move(a));
         w.before = std::move(now);
     }
@@ -236,12 +321,46 @@ bool CEditUndoStack::MoveChild(CYOXWindow* window, int index) {
     return true;
 }
 
+bool CEditUndoStack::ReparentChild(CYOXWindow* window, CYOXWindow* parent) {
+    if (!window || !parent || !window->GetParent()) return false;
+    if (window == parent || window->IsAncestorOf(parent)) return false;
+    Flush();
+    CYOXWindow* old = window->GetParent();
+    Action a;
+    a.kind = Action::kReparent;
+    a.path = PathOf(old);
+    a.index = window->GetChildIndex();
+    a.before = StateOf(*window);
+    const YOXPoint abs = window->GetRect().TopLeft();
+    window->Invalidate();
+    old->DeleteChild(window, false);
+    a.path2 = PathOf(parent);
+    if (!parent->AddChild(window, true)) {
+        old->AddChild(window, true);
+        PlaceAt(*old, *window, a.index);
+        return false;
+    }
+    // Back at the absolute position it had.
+    const YOXPoint now = window->GetRect().TopLeft();
+    const YOXPoint pos = window->GetPos();
+    window->SetPos({pos.x + abs.x - now.x, pos.y + abs.y - now.y});
+    window->Invalidate();
+    a.index2 = window->GetChildIndex();
+    a.after = StateOf(*window);
+    // Watched windows compare against the state after the move.
+    for (Watched& w : m_watched)
+        if (w.handle == window->GetWindowHandle()) w.before = a.after;
+    if (m_pOpen) m_pOpen->actions.push_back(std::move(a));
+    return true;
+}
+
 bool CEditUndoStack::End() {
     if (m_nDepth == 0) return false;
     if (--m_nDepth > 0) return false;
     Flush();
     std::unique_ptr<Step> step = std::move(m_pOpen);
     m_watched.clear();
+    m_watchedContent.clear();
     if (!step || step->actions.empty()) return false;
     // A new step drops the steps that were undone.
     if (m_nPos < m_steps.size()) {

@@ -8,6 +8,10 @@
 //   insert   a window (its stored record) added under a parent at an index
 //   remove   the same, taken out
 //   order    a child moved from one index to another among its siblings
+//   reparent a child taken from one parent and appended to another (same window, same
+//            handle), with its layout before and after
+//   content  a window's own record (properties and render objects, not its children),
+//            before and after
 //
 // Recording: Begin a step, Watch the windows whose layout or status may change (their
 // state is compared when the step ends, or when a structural change comes first), make
@@ -40,12 +44,19 @@ public:
     void Abandon();
 
     void Watch(CYOXWindow* window);
+    // Like Watch, for everything the window stores of itself: its properties and its
+    // render objects (property edits, render-object commands). Children are not included.
+    void WatchContent(CYOXWindow* window);
     // Appends child (a fresh window without parent) to parent. False when it cannot.
     bool InsertChild(CYOXWindow* parent, CYOXWindow* child);
     // Deletes window from its parent.
     bool RemoveChild(CYOXWindow* window);
     // Moves window to index among its siblings.
     bool MoveChild(CYOXWindow* window, int index);
+    // Takes window from its parent and appends it to parent as last child, keeping its
+    // absolute position. False when window has no parent, or parent is window itself or
+    // one of its descendants.
+    bool ReparentChild(CYOXWindow* window, CYOXWindow* parent);
 
     bool CanUndo() const { return m_nPos > 0; }
     bool CanRedo() const { return m_nPos < m_steps.size(); }
@@ -80,4 +91,6 @@ private:
     int m_nDepth = 0;
     std::unique_ptr<Step> m_pOpen;
     std::vector<Watched> m_watched;
+    struct WatchedContent;
+    std::vector<WatchedContent> m_watchedContent;
 };

@@ -85,6 +85,7 @@ public:
         m_asClass = fn;
         m_pAsClassUser = user;
     }
+    void* GetAsClassUser() const { return m_pAsClassUser; }
 
     // ---- The picker tool: the reference image drawn over the canvas.
     CToolState& GetPicker() { return m_picker; }

@@ -34,6 +34,7 @@ void SetError(std::string* error, std::string text) {
 CEditorCore::CEditorCore(IEditHost& host, IEditorProfile& profile)
     : m_host(host), m_profile(profile), m_wndState(m_undo) {
     m_wndState.SetHost(&m_host);
+    m_testState.SetHost(&m_host);
     m_pCurrent = &m_wndState;
     m_pContext = CYOXContext::Create();
     m_pPrevious = CYOXContext::SetCurrent(m_pContext);
@@ -57,7 +58,20 @@ CEditorCore::~CEditorCore() {
 }
 
 void CEditorCore::SetCurrentState(IEditState* state) {
+    if (state == m_pCurrent) return;
+    CYOXContextScope scope(m_pContext);
+    const bool leavingTest = m_pCurrent == &m_testState;
+    // The current window is found again by its place in the tree after the test state
+    // put the design back.
+    const CEditUndoStack::Path current = CEditUndoStack::PathOf(m_wndState.GetCurrentWindow());
+    const bool hadCurrent = m_wndState.GetCurrentWindow() != nullptr;
     YOXSwitchEditState(m_pCurrent, state);
+    if (leavingTest) {
+        m_wndState.OnReload();
+        if (hadCurrent) m_wndState.SetCurrentWindow(CEditUndoStack::Resolve(current));
+        m_host.DesignChanged();
+        m_host.RequestFrame();
+    }
 }
 
 void CEditorCore::AdoptDC(std::unique_ptr<CYOXDC> dc) {
@@ -214,6 +228,7 @@ void CEditorCore::SendMenu(uint32_t id) {
 bool CEditorCore::OpenDesign(const std::string& path, int width, int height, bool landscape,
                              std::string* error) {
     CYOXContextScope scope(m_pContext);
+    if (IsTesting()) SetCurrentState(&m_wndState);
     YOXCoreCfg& cfg = m_pContext->GetCfg();
     std::error_code ec;
     const std::string full = fs::absolute(path, ec).lexically_normal().string();
@@ -272,6 +287,8 @@ bool CEditorCore::SaveDesign(const std::string& path, std::string* error) {
         SetError(error, "no file name");
         return false;
     }
+    // What a test run changed is never saved: the design comes back first.
+    if (IsTesting()) SetCurrentState(&m_wndState);
     if (m_undo.IsRecording()) m_undo.End();
     std::error_code ec;
     const std::string full = fs::absolute(path, ec).lexically_normal().string();
@@ -329,7 +346,7 @@ std::string CEditorCore::GetTitle() const {
 
 bool CEditorCore::Undo() {
     CYOXContextScope scope(m_pContext);
-    if (m_undo.IsRecording()) return false;
+    if (m_undo.IsRecording() || IsTesting()) return false;
     if (!m_undo.Undo()) return false;
     m_wndState.SetCurrentWindow(m_wndState.GetCurrentWindow());
     m_host.DesignChanged();
@@ -339,7 +356,7 @@ bool CEditorCore::Undo() {
 
 bool CEditorCore::Redo() {
     CYOXContextScope scope(m_pContext);
-    if (m_undo.IsRecording()) return false;
+    if (m_undo.IsRecording() || IsTesting()) return false;
     if (!m_undo.Redo()) return false;
     m_wndState.SetCurrentWindow(m_wndState.GetCurrentWindow());
     m_host.DesignChanged();
@@ -376,9 +393,11 @@ bool CEditorCore::Evaluate(EditRule rule, const char* arg) const {
         case EditRule::Renderer:
             return arg && std::atoi(arg) == m_nRenderer;
         case EditRule::CanUndo:
-            return m_undo.CanUndo() && !m_undo.IsRecording();
+            return m_undo.CanUndo() && !m_undo.IsRecording() && !IsTesting();
         case EditRule::CanRedo:
-            return m_undo.CanRedo() && !m_undo.IsRecording();
+            return m_undo.CanRedo() && !m_undo.IsRecording() && !IsTesting();
+        case EditRule::TestStateCurrent:
+            return IsTesting();
         case EditRule::HasDesign:
             return m_pContext->GetWindowMgr().GetRoot() != nullptr;
         case EditRule::ReferenceShown:
@@ -411,6 +430,9 @@ bool CEditorCore::RunCommand(int id) {
             break;
         case EditAction::EditWndState:
             SetCurrentState(&m_wndState);
+            break;
+        case EditAction::TestState:
+            SetCurrentState(&m_testState);
             break;
         case EditAction::ResetScale:
             if (m_pCurrent) m_pCurrent->SetScale(1.0f);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "core/CEditTestState.h"
 #include "core/CEditUndoStack.h"
 #include "core/CEditWndState.h"
 #include "core/EditCommands.h"
@@ -35,6 +36,10 @@ public:
     CYOXContext* GetContext() const { return m_pContext; }
     CEditUndoStack& GetUndo() { return m_undo; }
     CEditWndState& GetWndState() { return m_wndState; }
+    CEditTestState& GetTestState() { return m_testState; }
+    // The design runs (test state): edits of the design are refused meanwhile, since
+    // leaving the state puts the design back as it was.
+    bool IsTesting() const { return m_pCurrent == &m_testState; }
     IEditState* GetCurrentState() const { return m_pCurrent; }
     void SetCurrentState(IEditState* state);
 
@@ -113,6 +118,7 @@ private:
     CYOXContext* m_pPrevious = nullptr;
     CEditUndoStack m_undo;
     CEditWndState m_wndState;
+    CEditTestState m_testState;
     IEditState* m_pCurrent = nullptr;
     std::unique_ptr<CYOXDC> m_pDC;
     std::unique_ptr<CYOXDC> m_pSoftwareDC;

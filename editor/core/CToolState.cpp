@@ -12,6 +12,7 @@
 #include "services/CFileSystem.h"
 #include "services/CYOXStartupCfg.h"
 #include "services/YOXCoreCfg.h"
+#include "services/YOXDataDir.h"
 #include "window/CYOXWindow.h"
 #include "window/CYOXWindowMgr.h"
 #include "window/YOXKeyCodes.h"
@@ -46,8 +47,11 @@ bool ReadInt(CYOXMessage& msg, int& v) {
 
 std::string YOXFindPluginDir(const std::string& programDir, const std::string& workDir) {
     std::error_code ec;
-    const fs::path beside = fs::path(programDir) / "plugin";
-    if (!programDir.empty() && fs::is_directory(beside, ec)) return Slashed(beside.string());
+    if (!programDir.empty()) {
+        // Beside the program, else the installed share folder.
+        const std::string found = yox::FindDataDir("plugin", programDir);
+        if (fs::is_directory(found, ec)) return found;
+    }
     const fs::path work = fs::path(workDir.empty() ? "." : workDir);
     const fs::path plugin = work / "plugin";
     const fs::path misspelt = work / "plusin";

@@ -60,7 +60,8 @@ private:
     bool m_bLoaded = false;
 };
 
-// The editor's "plugin" folder: the one beside the program when it exists, else the one in
-// the working folder (a folder named "plusin" there takes the name "plugin" when no
+// The editor's "plugin" folder: the one beside the program when it exists, else the
+// installed one ("../share/orvotool/plugin" from the program), else the one in the working
+// folder (a folder named "plusin" there takes the name "plugin" when no
 // "plugin" folder exists yet). Both arguments are folders; the result ends with "/".
 std::string YOXFindPluginDir(const std::string& programDir, const std::string& workDir);

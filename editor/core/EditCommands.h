@@ -36,6 +36,7 @@ enum class EditAction {
     ToggleCfgFlag,  // arg: the configuration flag
     ToggleReference,
     SoftwareDC,
+    TestState,
 };
 
 // When a command is enabled or checked.
@@ -54,6 +55,7 @@ enum class EditRule {
     CanRedo,
     HasDesign,
     ReferenceShown,
+    TestStateCurrent,
 };
 
 struct EditCommand {

@@ -51,8 +51,11 @@ int CYOXOpenGLESDC::DrawImage(ITextureObject* texture, const YOXRect& source, co
     const YOXRect t =
         IsIdentityTransform() ? Normalized(target) : TransformRect(Normalized(target));
     if (IsSpanEmpty(t)) return 0;
-    return AppendQuad(texture, t, float(s.left), float(s.right), float(s.top), float(s.bottom),
-                      colour);
+    // A target given right to left (bottom to top) mirrors the picture: the texture
+    // coordinates run the other way (clipping follows them).
+    const bool flipX = target.left > target.right, flipY = target.top > target.bottom;
+    return AppendQuad(texture, t, float(flipX ? s.right : s.left), float(flipX ? s.left : s.right),
+                      float(flipY ? s.bottom : s.top), float(flipY ? s.top : s.bottom), colour);
 }
 
 int CYOXOpenGLESDC::DrawImageScaled(ITextureObject* texture, const YOXRect& source,
@@ -76,14 +79,24 @@ struct ClipVertex {
     double x, y, u, v;
 };
 
+// A polygon on the stack: each cut at most doubles the corners, so the four cuts of a
+// quad stay within 64 (a convex one gains at most one corner per cut).
+struct ClipPoly {
+    static constexpr size_t kCapacity = 64;
+    ClipVertex v[kCapacity];
+    size_t n = 0;
+    void push_back(const ClipVertex& c) {
+        if (n < kCapacity) v[n++] = c;
+    }
+};
+
 // Sutherland-Hodgman against one boundary: keeps the side where inside(v) holds.
 template <class Inside, class Cross>
-void ClipPolygon(std::vector<ClipVertex>& poly, Inside inside, Cross cross) {
-    std::vector<ClipVertex> out;
-    out.reserve(poly.size() + 4);
-    for (size_t i = 0; i < poly.size(); ++i) {
-        const ClipVertex& a = poly[i];
-        const ClipVertex& b = poly[(i + 1) % poly.size()];
+void ClipPolygon(ClipPoly& poly, Inside inside, Cross cross) {
+    ClipPoly out;
+    for (size_t i = 0; i < poly.n; ++i) {
+        const ClipVertex& a = poly.v[i];
+        const ClipVertex& b = poly.v[i + 1 == poly.n ? 0 : i + 1];
         const bool ina = inside(a), inb = inside(b);
         if (ina) out.push_back(a);
         if (ina != inb) {
@@ -92,7 +105,8 @@ void ClipPolygon(std::vector<ClipVertex>& poly, Inside inside, Cross cross) {
                            a.v + (b.v - a.v) * t});
         }
     }
-    poly.swap(out);
+    poly.n = out.n;
+    std::copy(out.v, out.v + out.n, poly.v);
 }
 
 }  // namespace
@@ -108,27 +122,40 @@ int CYOXOpenGLESDC::DrawImageRotated(ITextureObject* texture, const YOXRect& sou
     if (IsSpanEmpty(area)) return 0;
     yox::YOXPointF c[4];
     yox::RotatedCorners(t, angle, c);
-    std::vector<ClipVertex> poly = {{c[0].x, c[0].y, float(s.left), float(s.top)},
-                                    {c[1].x, c[1].y, float(s.right), float(s.top)},
-                                    {c[2].x, c[2].y, float(s.right), float(s.bottom)},
-                                    {c[3].x, c[3].y, float(s.left), float(s.bottom)}};
+    // A target given right to left (bottom to top) mirrors the picture before it turns.
+    const bool flipX = target.left > target.right, flipY = target.top > target.bottom;
+    const double ul = flipX ? s.right : s.left, ur = flipX ? s.left : s.right;
+    const double vt = flipY ? s.bottom : s.top, vb = flipY ? s.top : s.bottom;
+    ClipPoly poly;
+    poly.n = 4;
+    poly.v[0] = {c[0].x, c[0].y, ul, vt};
+    poly.v[1] = {c[1].x, c[1].y, ur, vt};
+    poly.v[2] = {c[2].x, c[2].y, ur, vb};
+    poly.v[3] = {c[3].x, c[3].y, ul, vb};
     const double l = area.left, r = area.right, tp = area.top, b = area.bottom;
-    ClipPolygon(
-        poly, [&](const ClipVertex& v) { return v.x >= l; },
-        [&](const ClipVertex& a, const ClipVertex& e) { return (l - a.x) / (e.x - a.x); });
-    ClipPolygon(
-        poly, [&](const ClipVertex& v) { return v.x <= r; },
-        [&](const ClipVertex& a, const ClipVertex& e) { return (r - a.x) / (e.x - a.x); });
-    ClipPolygon(
-        poly, [&](const ClipVertex& v) { return v.y >= tp; },
-        [&](const ClipVertex& a, const ClipVertex& e) { return (tp - a.y) / (e.y - a.y); });
-    ClipPolygon(
-        poly, [&](const ClipVertex& v) { return v.y <= b; },
-        [&](const ClipVertex& a, const ClipVertex& e) { return (b - a.y) / (e.y - a.y); });
-    if (poly.size() < 3) return 0;
+    // A quad inside the area comes through the cuts unchanged: they are skipped.
+    bool inside = true;
+    for (size_t k = 0; k < 4; ++k)
+        inside =
+            inside && poly.v[k].x >= l && poly.v[k].x <= r && poly.v[k].y >= tp && poly.v[k].y <= b;
+    if (!inside) {
+        ClipPolygon(
+            poly, [&](const ClipVertex& v) { return v.x >= l; },
+            [&](const ClipVertex& a, const ClipVertex& e) { return (l - a.x) / (e.x - a.x); });
+        ClipPolygon(
+            poly, [&](const ClipVertex& v) { return v.x <= r; },
+            [&](const ClipVertex& a, const ClipVertex& e) { return (r - a.x) / (e.x - a.x); });
+        ClipPolygon(
+            poly, [&](const ClipVertex& v) { return v.y >= tp; },
+            [&](const ClipVertex& a, const ClipVertex& e) { return (tp - a.y) / (e.y - a.y); });
+        ClipPolygon(
+            poly, [&](const ClipVertex& v) { return v.y <= b; },
+            [&](const ClipVertex& a, const ClipVertex& e) { return (b - a.y) / (e.y - a.y); });
+    }
+    if (poly.n < 3) return 0;
     const uint32_t name = texture->GetGLName();
     if (name == 0) return 0;
-    const int count = static_cast<int>(poly.size() - 2) * 3;
+    const int count = static_cast<int>(poly.n - 2) * 3;
     Prepare(count, YOX_PRIM_TEXTURED, name);
     SelectTexture(texture, name);
     const YOXColor col = YOXModulateColor(colour, m_colour);
@@ -138,10 +165,10 @@ int CYOXOpenGLESDC::DrawImageRotated(ITextureObject* texture, const YOXRect& sou
         PutVertex(i++, float(std::clamp(v.x, l, r)), float(std::clamp(v.y, tp, b)),
                   float(v.u) * m_fInvTexW, float(v.v) * m_fInvTexH, col);
     };
-    for (size_t k = 1; k + 1 < poly.size(); ++k) {
-        put(poly[0]);
-        put(poly[k]);
-        put(poly[k + 1]);
+    for (size_t k = 1; k + 1 < poly.n; ++k) {
+        put(poly.v[0]);
+        put(poly.v[k]);
+        put(poly.v[k + 1]);
     }
     return 1;
 }

@@ -288,8 +288,11 @@ void CYOXOpenGLESDC::ExecuteBatch() {
     glPushMatrix();
     if (CfgBool("IsAutoScale")) {
         IYOXCoreCfg* cfg = Cfg();
-        const float ox = float(cfg->GetInt("nAutoOffsetX") - 1);
-        const float oy = float(cfg->GetInt("nAutoOffsetY") - 1);
+        // Exactly the offsets: the views map the pointer back with the same offsets, and
+        // one pixel less would hide the design's left and top edge and put every window
+        // one pixel away from where it is hit.
+        const float ox = float(cfg->GetInt("nAutoOffsetX"));
+        const float oy = float(cfg->GetInt("nAutoOffsetY"));
         glTranslatef(ox, m_bFlip ? -oy : oy, 0);
         glScalef(cfg->GetFloat("fAutoScaleX", nullptr, nullptr, 1.0f),
                  cfg->GetFloat("fAutoScaleY", nullptr, nullptr, 1.0f), 1);

@@ -288,11 +288,14 @@ int CYOXWin32DC::DrawImage(ITextureObject* texture, const YOXRect& source, const
     const int64_t w = std::min(yox::SpanWidth(s), yox::SpanWidth(t));
     const int64_t h = std::min(yox::SpanHeight(s), yox::SpanHeight(t));
     if (w <= 0 || h <= 0) return 0;
+    // A target given right to left (bottom to top) mirrors the copied block.
+    const bool flipX = target.left > target.right, flipY = target.top > target.bottom;
     const YOXRect bounds(t.left, static_cast<int32_t>(std::min<int64_t>(t.left + w, INT32_MAX)),
                          t.top, static_cast<int32_t>(std::min<int64_t>(t.top + h, INT32_MAX)));
     return DrawMapped(texture, bounds, colour, [&](int x, int y, int64_t& sx, int64_t& sy) {
-        sx = int64_t{s.left} + (int64_t{x} - t.left);
-        sy = int64_t{s.top} + (int64_t{y} - t.top);
+        const int64_t i = int64_t{x} - t.left, j = int64_t{y} - t.top;
+        sx = int64_t{s.left} + (flipX ? w - 1 - i : i);
+        sy = int64_t{s.top} + (flipY ? h - 1 - j : j);
         return true;
     });
 }
@@ -313,9 +316,13 @@ int CYOXWin32DC::DrawImageScaled(ITextureObject* texture, const YOXRect& source,
     if (IsSpanEmpty(s) || IsSpanEmpty(t)) return 0;
     const int64_t stepX = (yox::SpanWidth(s) << 16) / yox::SpanWidth(t);
     const int64_t stepY = (yox::SpanHeight(s) << 16) / yox::SpanHeight(t);
+    // A target given right to left (bottom to top) mirrors the picture.
+    const bool flipX = target.left > target.right, flipY = target.top > target.bottom;
     return DrawMapped(texture, t, colour, [&](int x, int y, int64_t& sx, int64_t& sy) {
-        sx = s.left + (((x - int64_t{t.left}) * stepX) >> 16);
-        sy = s.top + (((y - int64_t{t.top}) * stepY) >> 16);
+        const int64_t i = flipX ? int64_t{t.right} - 1 - x : x - int64_t{t.left};
+        const int64_t j = flipY ? int64_t{t.bottom} - 1 - y : y - int64_t{t.top};
+        sx = s.left + ((i * stepX) >> 16);
+        sy = s.top + ((j * stepY) >> 16);
         return true;
     });
 }
@@ -341,14 +348,18 @@ int CYOXWin32DC::DrawImageRotated(ITextureObject* texture, const YOXRect& source
     const double c = std::cos(angle), sn = std::sin(-angle);
     const double ratioX = double(yox::SpanWidth(s)) / double(yox::SpanWidth(t));
     const double ratioY = double(yox::SpanHeight(s)) / double(yox::SpanHeight(t));
+    // A target given right to left (bottom to top) mirrors the picture before it turns.
+    const bool flipX = target.left > target.right, flipY = target.top > target.bottom;
+    const double lastX = double(yox::SpanWidth(s) - 1), lastY = double(yox::SpanHeight(s) - 1);
     return DrawMapped(texture, bounds, colour, [&](int x, int y, int64_t& sx, int64_t& sy) {
         // Turn the pixel centre back by the inverse rotation.
         const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
         const double ux = cx + dx * c + dy * sn, uy = cy - dx * sn + dy * c;
         if (ux < t.left || ux >= t.right || uy < t.top || uy >= t.bottom) return false;
-        sx = s.left +
-             static_cast<int64_t>(std::clamp(std::floor((ux - t.left) * ratioX), 0.0, 1e12));
-        sy = s.top + static_cast<int64_t>(std::clamp(std::floor((uy - t.top) * ratioY), 0.0, 1e12));
+        const double i = std::clamp(std::floor((ux - t.left) * ratioX), 0.0, lastX);
+        const double j = std::clamp(std::floor((uy - t.top) * ratioY), 0.0, lastY);
+        sx = s.left + static_cast<int64_t>(flipX ? lastX - i : i);
+        sy = s.top + static_cast<int64_t>(flipY ? lastY - j : j);
         return true;
     });
 }

@@ -59,7 +59,9 @@ inline void RotatedCorners(const YOXRect& target, float angle, YOXPointF out[4])
     const float cx = (float(target.left) + float(target.right)) * 0.5f;
     const float cy = (float(target.top) + float(target.bottom)) * 0.5f;
     // Screen y grows downwards: turning by -angle there looks counter-clockwise.
-    const float c = std::cos(angle), s = std::sin(-angle);
+    // Unturned quads (most particles) spare the library calls: sin(x) is x at zero.
+    const bool straight = angle == 0.0f;
+    const float c = straight ? 1.0f : std::cos(angle), s = straight ? -angle : std::sin(-angle);
     const float xs[4] = {float(target.left), float(target.right), float(target.right),
                          float(target.left)};
     const float ys[4] = {float(target.top), float(target.top), float(target.bottom),

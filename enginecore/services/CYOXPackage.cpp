@@ -241,10 +241,15 @@ bool CYOXPackage::BuildPackage(std::string_view path) {
     const std::string folder(yox::DirName(path));
 
     // Sizes and offsets first; sources that do not open are left out.
+    const size_t steps = m_entries.size() * 2;
+    size_t step = 0;
+    auto advance = [&] { return !m_progress || m_progress(++step, steps); };
+    const std::string cancelled = "package " + std::string(path) + ": cancelled";
     int64_t offset = yox::kPackageHeaderSize;
     std::vector<YOXPackageEntry> kept;
     kept.reserve(m_entries.size());
-    for (YOXPackageEntry& entry : m_entries) {
+    for (YOXPackageEntry entry : m_entries) {
+        if (!advance()) return Fail(cancelled, false);
         std::string source =
             entry.source.empty() ? folder + std::string(yox::BaseName(entry.name)) : entry.source;
         YOXFilePtr file = m_opener(source);
@@ -263,6 +268,8 @@ bool CYOXPackage::BuildPackage(std::string_view path) {
         kept.push_back(std::move(entry));
     }
     m_entries = std::move(kept);
+    // The copy steps of sources that were left out count as done.
+    step = steps - m_entries.size();
     m_bIndexDirty = true;
 
     CYOXAtomicFile out(yox::ResolveDiskPathForWrite(path));
@@ -276,6 +283,7 @@ bool CYOXPackage::BuildPackage(std::string_view path) {
 
     std::vector<uint8_t> chunk(kCopyChunk);
     for (const YOXPackageEntry& entry : m_entries) {
+        if (!advance()) return Fail(cancelled, false);
         const std::string& source = entry.source.empty() ? entry.name : entry.source;
         YOXFilePtr file = m_opener(source);
         const uint8_t key = yox::ScrambleKey(entry.offset);

@@ -35,6 +35,9 @@ class CYOXPackage {
 public:
     // Opens a source file for the builder.
     using SourceOpener = std::function<YOXFilePtr(const std::string& path)>;
+    // Told while building: (steps done, step count). Every entry is two steps, sizing
+    // and copying. Returning false stops the build, which fails and keeps the old file.
+    using Progress = std::function<bool(size_t done, size_t total)>;
 
     // root: the folder that relative package paths are taken from ("" = current).
     explicit CYOXPackage(std::string root = {});
@@ -47,6 +50,7 @@ public:
     void SetRoot(std::string root) { m_root = std::move(root); }
     void SetTrace(YOXTraceFn trace) { m_trace = std::move(trace); }
     void SetSourceOpener(SourceOpener opener) { m_opener = std::move(opener); }
+    void SetProgress(Progress progress) { m_progress = std::move(progress); }
 
     // Drops the current directory and reads the package at path (relative paths are
     // taken from the root). A missing or damaged package gives false, no entries,
@@ -96,5 +100,6 @@ private:
     mutable bool m_bIndexDirty = false;
     YOXTraceFn m_trace;
     SourceOpener m_opener;
+    Progress m_progress;
     std::string m_lastError;
 };

@@ -31,7 +31,9 @@ struct FakeHost : IEditHost {
     EditCursor cursor = EditCursor::Arrow;
     std::vector<std::string> menu;
     int changes = 0;
+    CYOXWindow* treeSelected = nullptr;
     unsigned GetModifiers() override { return mods; }
+    void SelectInTree(CYOXWindow* w) override { treeSelected = w; }
     void SetStatusText(const std::string& s) override { status = s; }
     void ShowCurrentWindow(CYOXWindow* w) override { shown = w; }
     void SetCursor(EditCursor c) override { cursor = c; }

@@ -149,7 +149,7 @@ TEST_F(ToolStateTest, AFailedLoadIsTriedAgainLater) {
     EXPECT_TRUE(Picker().IsLoaded());
 }
 
-TEST(PluginDirTest, BesideTheProgramFirstThenTheWorkingFolder) {
+TEST(PluginDirTest, BesideTheProgramThenInstalledThenTheWorkingFolder) {
     char pattern[] = "/tmp/yox_plugin_XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     const fs::path base(pattern);
@@ -166,7 +166,12 @@ TEST(PluginDirTest, BesideTheProgramFirstThenTheWorkingFolder) {
     EXPECT_EQ(YOXFindPluginDir(program.string(), work.string()), (work / "plugin/").string());
     EXPECT_TRUE(fs::exists(work / "plugin" / "keep.cfg"));
     EXPECT_TRUE(fs::is_directory(work / "plusin"));
-    // The folder beside the program wins.
+    // An installed copy: the share folder beside the program's folder comes before the
+    // working folder...
+    fs::create_directories(base / "share/orvotool/plugin");
+    EXPECT_EQ(YOXFindPluginDir(program.string(), work.string()),
+              (program / "../share/orvotool/plugin/").string());
+    // ...and the folder beside the program wins over both.
     fs::create_directories(program / "plugin");
     EXPECT_EQ(YOXFindPluginDir(program.string(), work.string()), (program / "plugin/").string());
     fs::remove_all(base);

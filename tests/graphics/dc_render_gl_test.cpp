@@ -193,6 +193,46 @@ TEST_F(GLRenderTest, LinesRectanglesAndPixels) {
     EXPECT_EQ(At(kW - 1, 0), kRed);
 }
 
+TEST_F(GLRenderTest, AutoScaleOffsetsMoveTheDrawingByExactlyThemselves) {
+    // The editor's views draw the design at their offsets; the pointer is mapped back with
+    // the same offsets, so a window's border pixels stay visible and under the pointer.
+    struct Case {
+        int offsetX, offsetY;
+    };
+    bool first = true;
+    for (const Case c : {Case{0, 0}, Case{5, 3}, Case{-2, 7}}) {
+        SCOPED_TRACE(::testing::Message() << c.offsetX << ", " << c.offsetY);
+        m_cfg.SetBool("IsAutoScale", nullptr, true);
+        m_cfg.SetInt("nAutoOffsetX", nullptr, c.offsetX);
+        m_cfg.SetInt("nAutoOffsetY", nullptr, c.offsetY);
+        if (!first) m_dc.BeginScene();
+        first = false;
+        m_dc.FillRect({0, 4, 0, 4}, kBlue);
+        m_dc.DrawRect({10, 20, 10, 20}, kRed);
+        Finish();
+        const int x = c.offsetX, y = c.offsetY;
+        for (int i = 0; i < 16; ++i) {
+            const int px = x + i % 4, py = y + i / 4;
+            if (px >= 0 && py >= 0) {
+                EXPECT_EQ(At(px, py), kBlue) << px << ", " << py;
+            }
+        }
+        if (x - 1 >= 0) {
+            EXPECT_EQ(At(x - 1, y + 1), kGrey);
+        }
+        if (y - 1 >= 0) {
+            EXPECT_EQ(At(x + 1, y - 1), kGrey);
+        }
+        EXPECT_EQ(At(x + 4, y + 1), kGrey);
+        EXPECT_EQ(At(10 + x, 15 + y), kRed) << "left edge";
+        EXPECT_EQ(At(15 + x, 10 + y), kRed) << "top edge";
+        EXPECT_EQ(At(19 + x, 15 + y), kRed) << "right edge";
+        EXPECT_EQ(At(15 + x, 19 + y), kRed) << "bottom edge";
+        EXPECT_EQ(At(9 + x, 15 + y), kGrey);
+        EXPECT_EQ(At(15 + x, 9 + y), kGrey);
+    }
+}
+
 TEST_F(GLRenderTest, PixelsBetweenTexturedQuadsKeepTheQuadsWhole) {
     CYOXOpenGLESTexture tex(kTexels, 4, 2, 4);
     m_dc.DrawImage(&tex, {0, 4, 0, 2}, {0, 4, 0, 2}, kYOXWhite);

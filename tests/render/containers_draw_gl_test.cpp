@@ -4,9 +4,13 @@
 // contexts; stored forms byte by byte.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "render/CRenderObject_Container.h"
 #include "render/CRenderObject_Rectangle.h"
@@ -100,6 +104,47 @@ TEST_P(ContainerDrawTest, UserRenderAsksTheWindowOncePerDraw) {
             EXPECT_EQ(m.sender, w);
         }
     EXPECT_EQ(n, 2);
+}
+
+// "Context" runs a design of its own: a start-up file in its working folder names the main
+// UI (the nested-shapes design of the player tests), which is loaded into an embedded
+// engine context and drawn at the container's place.
+TEST_P(ContainerDrawTest, ContextLoadsAndDrawsADesign) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("yox_context_" + std::to_string(::getpid()) + "_" +
+                                       (GetParam() == yoxtest::Kind::OpenGL ? "gl" : "sw"));
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(std::string(YOX_FIXTURE_DIR) + "/shapes/nested_shapes.ui",
+                               dir / "nested_shapes.ui",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(dir / "game.cfg") << "[Game]\r\nPacket=game\r\nMainUI=nested_shapes.ui\r\n";
+
+    CYOXWindow* stage = Window("stage", root, 0, 0, kW, kH);
+    auto made = std::make_unique<CRenderObject_Context>();
+    CRenderObject_Context* context = made.get();
+    context->cfg = "game.cfg";
+    context->workdir = dir.string().c_str();
+    stage->AddRender(std::move(made));
+    ctx->GetWindowMgr().RenderWindow(*stage, *m_dc, -1);
+    Finish();
+    EXPECT_EQ(context->IsLoaded, 1);
+    ASSERT_NE(context->GetEmbedded(), nullptr);
+    EXPECT_EQ(CYOXContext::GetCurrent(), ctx) << "the outer context is current again";
+    std::filesystem::remove_all(dir);
+
+    const YOXColor navy = YOXMakeColor(0, 0, 128), white = YOXMakeColor(255, 255, 255),
+                   red = YOXMakeColor(200, 0, 0), yellow = YOXMakeColor(255, 255, 0),
+                   green = YOXMakeColor(0, 160, 0), magenta = YOXMakeColor(255, 0, 255);
+    struct Probe {
+        int x, y;
+        YOXColor colour;
+    };
+    for (const Probe& p :
+         {Probe{0, 0, navy}, Probe{19, 40, navy}, Probe{20, 10, white}, Probe{25, 15, red},
+          Probe{30, 20, yellow}, Probe{50, 35, yellow}, Probe{60, 25, green}, Probe{31, 45, green},
+          Probe{70, 35, red}, Probe{100, 40, navy}, Probe{110, 60, magenta}})
+        EXPECT_TRUE(Near(At(p.x, p.y), p.colour))
+            << p.x << "," << p.y << std::hex << " got " << At(p.x, p.y);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, ContainerDrawTest,

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "common/CYOXContext.h"
+#include "common/CYOXString.h"
+#include "common/YOXCodePage.h"
 #include "services/CFileSystem.h"
 #include "services/CYOXDBConfig.h"
 
@@ -36,6 +38,26 @@ TEST(DBConfigTest, TypedCellsAndConversions) {
     EXPECT_EQ(table.GetIntValue(3, 1), 2);  // truncated
     EXPECT_FLOAT_EQ(table.GetFloatValue(1, 2), 2.0f);
     EXPECT_EQ(table.GetIntValue(2, 1), 0);  // atoi of "Sword"
+}
+
+// Table files are 8-bit text in the engine's code page: names and texts come back as the
+// file's bytes, match keys given in the same code page, and convert like every engine text.
+TEST(DBConfigTest, TextsStayInTheEngineCodePage) {
+    auto gb = [](const char* utf8) { return yox::ConvertText(utf8, "UTF-8", "GB2312").text; };
+    const std::string sword = gb("\u5251");       // jian, a sword
+    const std::string name = gb("\u540d\u79f0");  // mingcheng, name
+    ASSERT_EQ(sword, "\xBD\xA3");
+    CYOXDBConfig table;
+    ASSERT_EQ(table.Parse("id,\"" + name + "\",\n1,\"" + sword + "\",\n2,\"" + sword + "\",\n"), 0);
+    EXPECT_EQ(table.GetFieldIndex(name.c_str()), 2);
+    EXPECT_EQ(std::string(table.GetStringValue(2, 1)), sword);
+    EXPECT_EQ(Rows(table.GroupField(2, sword.c_str())), (std::vector<int>{1, 2}));
+    const std::string previous = CYOXString::GetCodePage();
+    CYOXString::SetCodePage("GB2312");
+    CYOXString text;
+    text.ConstructWithMB(table.GetStringValue(2, 2));
+    EXPECT_EQ(text.GetUtf8String(), "\u5251");
+    CYOXString::SetCodePage(previous.c_str());
 }
 
 TEST(DBConfigTest, OutsideTheTableGivesZeroAndEmptyText) {

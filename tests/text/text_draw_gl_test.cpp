@@ -17,6 +17,7 @@
 #include "common/YOXDCRegistry.h"
 #include "graphics/CYOXFont.h"
 #include "graphics/CYOXFontMgr.h"
+#include "graphics/CYOXGLBatch.h"
 #include "graphics/CYOXOpenGLESDC.h"
 #include "graphics/CYOXTextureMgr.h"
 #include "graphics/CYOXWin32DC.h"
@@ -262,6 +263,30 @@ TEST_P(TextDrawTest, EditBoxes) {
     ASSERT_EQ(edit->GetSelEnd() - edit->GetSelStart(), 14);
     windows.Render(*m_dc);
     Check("editbox");
+}
+
+// Text from one glyph page adds no state changes of its own: strings, lines and alignments
+// drawn one after another continue one run, so a frame has one command per batch the glyph
+// quads fill.
+TEST_P(TextDrawTest, OneGlyphPageIsOneCommandPerBatch) {
+    auto* gl = dynamic_cast<CYOXOpenGLESDC*>(m_dc.get());
+    if (!gl) GTEST_SKIP() << "the software context has no commands";
+    CYOXFont* font = Font("dv13.fnt");
+    const int perBatch = CYOXGLBatch::kMaxVertices / 6;
+    for (const int strings : {1, 12, 34, 35, 70}) {
+        gl->BeginScene();
+        gl->SetBlendMode(BM_BLEND);
+        for (int i = 0; i < strings; ++i) {
+            const int mode = i % 3 == 0 ? TEXT_LEFT : i % 3 == 1 ? TEXT_RIGHT : TEXT_WRAP_LEFT;
+            const int top = (i % 10) * 15;
+            Text(font, "abcdefghij", {0, kW, top, top + 15}, kBlack, mode);
+        }
+        gl->EndScene();
+        const int quads = gl->GetLastFrameVertexCount() / 6;
+        EXPECT_EQ(quads, strings * 10);
+        EXPECT_EQ(gl->GetLastFrameCommandCount(), (quads + perBatch - 1) / perBatch) << strings;
+    }
+    EXPECT_EQ(font->GetPageCount(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothContexts, TextDrawTest,

@@ -54,6 +54,25 @@ EXPECTED_LIST=$(printf '6\tdeep/er/n.txt\n0\tempty.txt\n12\tlua/a.lua\n70000\tpn
 expect_status 0 "$YOXPACK" build "$WORK/p.YOX" "$SRC"
 [ "$(od -An -tu2 -j4 -N2 "$WORK/p.YOX" | tr -d ' ')" = "2" ] || fail "rebuild counter is not 2"
 
+# --compile-lua: ".lua" files stored as bytecode, every other file and the sources as
+# they were; a script that does not compile is stored as source with a warning.
+cp -r "$SRC" "$WORK/src_before"
+expect_status 0 "$YOXPACK" build --compile-lua "$WORK/c.YOX" "$SRC"
+diff -r "$SRC" "$WORK/src_before" >/dev/null || fail "--compile-lua changed the sources"
+expect_status 0 "$YOXPACK" cat "$WORK/c.YOX" a.lua
+[ "$(head -c 4 "$WORK/out.txt" | od -An -tx1 | tr -d ' ')" = "1b4c7561" ] ||
+    fail "a.lua is not stored as bytecode"
+expect_status 0 "$YOXPACK" cat "$WORK/c.YOX" main.ui
+[ "$(cat "$WORK/out.txt")" = "main window" ] || fail "--compile-lua changed main.ui"
+BROKEN="$WORK/broken"
+mkdir -p "$BROKEN"
+printf 'function (' >"$BROKEN/bad.lua"
+expect_status 0 "$YOXPACK" build --compile-lua "$WORK/b.YOX" "$BROKEN"
+grep -q "bad.lua" "$WORK/err.txt" || fail "no warning for a script that does not compile"
+expect_status 0 "$YOXPACK" cat "$WORK/b.YOX" bad.lua
+[ "$(cat "$WORK/out.txt")" = "function (" ] || fail "bad.lua not stored as source"
+expect_status 2 "$YOXPACK" build --compile-lua "$WORK/c.YOX"
+
 # cat: by file name, by trailing path, binary content intact
 expect_status 0 "$YOXPACK" cat "$WORK/p.YOX" main.ui
 [ "$(cat "$WORK/out.txt")" = "main window" ] || fail "cat main.ui"

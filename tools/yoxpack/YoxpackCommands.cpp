@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <vector>
 
+#include "script/YOXLuaCompile.h"
 #include "services/CDiskFile.h"
 #include "services/CYOXPackage.h"
 #include "services/CYOXPackageFile.h"
@@ -58,7 +60,7 @@ bool CollectFiles(const fs::path& dir, const fs::path& skip, std::vector<std::st
 
 }  // namespace
 
-int Build(const std::string& out, const std::string& dir) {
+int Build(const std::string& out, const std::string& dir, bool compileLua) {
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return Error("'" + dir + "' is not a folder");
     std::vector<std::string> names;
@@ -82,7 +84,11 @@ int Build(const std::string& out, const std::string& dir) {
         }
         package.AddEntry(name, source);
     }
+    auto log = std::make_shared<yox::YOXLuaCompileLog>();
+    if (compileLua) package.SetSourceOpener(yox::MakeLuaCompilingOpener(log));
     if (!package.BuildPackage(out)) return Error(package.GetLastError());
+    for (const std::string& warning : log->warnings)
+        Note("warning: " + warning);
     if (package.GetEntries().size() != names.size()) {
         return Error("some files could not be read while building '" + out + "'");
     }

@@ -8,7 +8,11 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: yoxpack build OUT.YOX DIR    pack every file below DIR into OUT.YOX\n"
+    "usage: yoxpack build [--compile-lua] OUT.YOX DIR\n"
+    "                                    pack every file below DIR into OUT.YOX; with\n"
+    "                                    --compile-lua, \".lua\" files are stored as\n"
+    "                                    bytecode of the engine's Lua (the sources are\n"
+    "                                    only read)\n"
     "       yoxpack list PKG             print each entry's size and name\n"
     "       yoxpack extract PKG DIR      write every entry into DIR\n"
     "       yoxpack cat PKG NAME         write the entry NAME to standard output\n"
@@ -33,6 +37,14 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
+    // "build --compile-lua OUT DIR": the option goes before the two arguments.
+    bool compileLua = false;
+    if (command == "build" && argc > 2 && std::string_view(argv[2]) == "--compile-lua") {
+        compileLua = true;
+        for (int i = 2; i + 1 < argc; ++i)
+            argv[i] = argv[i + 1];
+        --argc;
+    }
     struct Command {
         std::string_view name;
         int args;
@@ -44,7 +56,7 @@ int main(int argc, char** argv) {
             return BadArguments(std::string(command) + " takes " + std::to_string(c.args) +
                                 " argument" + (c.args == 1 ? "" : "s"));
         }
-        if (command == "build") return yoxpack::Build(argv[2], argv[3]);
+        if (command == "build") return yoxpack::Build(argv[2], argv[3], compileLua);
         if (command == "list") return yoxpack::List(argv[2]);
         if (command == "extract") return yoxpack::Extract(argv[2], argv[3]);
         return yoxpack::Cat(argv[2], argv[3]);

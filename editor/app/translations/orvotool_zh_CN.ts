@@ -323,6 +323,10 @@
         <translation>语言</translation>
     </message>
     <message>
+        <source>Rulers</source>
+        <translation>标尺</translation>
+    </message>
+    <message>
         <source>System</source>
         <translation>系统</translation>
     </message>
