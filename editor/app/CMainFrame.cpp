@@ -22,8 +22,9 @@
 #include "CCanvasFrame.h"
 #include "CDialogPackage.h"
 #include "CDlgScreenSize.h"
-#include "CQtImageTools.h"
+#include "CFontTools.h"
 #include "CProjectCommands.h"
+#include "CQtImageTools.h"
 #include "CQtProfile.h"
 #include "CUIProperty.h"
 #include "YOXLockKeys.h"
@@ -355,6 +356,7 @@ void CMainFrame::UpdateActions() {
 void CMainFrame::RunCommand(int id) {
     const EditCommand* c = FindEditCommand(id);
     if (!c) return;
+    if (id == edit_cmd::kFontState) CFontTools::Of(this)->EnterState();
     switch (c->action) {
         case EditAction::HostOpen:
             CommandOpen();
@@ -376,6 +378,9 @@ void CMainFrame::RunCommand(int id) {
             break;
         case EditAction::HostExportTree:
             CommandExportTree();
+            break;
+        case EditAction::HostFontTool:
+            CFontTools::Of(this)->OpenGenerator();
             break;
         case EditAction::HostPackageTool:
             GetPackageTool()->setVisible(!GetPackageTool()->isVisible());

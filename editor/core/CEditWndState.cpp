@@ -131,14 +131,7 @@ void CEditWndState::ToggleReference() {
 }
 
 EditView CEditWndState::GetView() const {
-    EditView v;
-    if (CYOXDC* dc = YOXGetCurrentDC()) {
-        v.width = dc->GetWidth();
-        v.height = dc->GetHeight();
-    }
-    v.scale = m_fScale;
-    v.offsetY = m_nOffsetY;
-    return v;
+    return EditCurrentView(m_fScale, m_nOffsetY);
 }
 
 // ---- Selection.

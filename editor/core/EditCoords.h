@@ -12,6 +12,10 @@ struct EditView {
     int offsetY = 0;
 };
 
+// The view of the current drawing context at a state's scale and vertical offset (an
+// empty view without a drawing context).
+EditView EditCurrentView(float scale, int offsetY);
+
 // A view point in engine coordinates (truncated toward zero).
 inline YOXPoint EditViewToEngine(const EditView& v, int x, int y) {
     const float s = v.scale != 0.0f ? v.scale : 1.0f;

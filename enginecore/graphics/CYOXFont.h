@@ -114,6 +114,8 @@ public:
     // Bitmap glyph set: texture name and the rectangle of each code.
     const std::string& GetGlyphTextureName() const { return m_strGlyphTexture; }
     void SetGlyphTexture(const char* name);
+    // Only the name (writers of font files, which have no texture to load).
+    void SetGlyphTextureName(const char* name) { m_strGlyphTexture = name ? name : ""; }
     void SetGlyphRect(uint32_t code, const YOXRect& rect) { m_glyphRects[code] = rect; }
     const std::map<uint32_t, YOXRect>& GetGlyphRects() const { return m_glyphRects; }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -60,6 +61,25 @@ bool ReadDiskFile(const std::string& path, std::vector<uint8_t>& bytes) {
     return ok;
 }
 
+// Opens face 0 of the bytes the face holds at pixelSize; null (and the face freed) on
+// failure.
+void* OpenFace(std::unique_ptr<FreeTypeFace> face, int pixelSize, const char* label) {
+    std::lock_guard<std::mutex> guard(LibraryLock());
+    if (face->bytes.empty() || !Library() ||
+        FT_New_Memory_Face(Library(), face->bytes.data(), static_cast<FT_Long>(face->bytes.size()),
+                           0, &face->face) != 0) {
+        DebugTrace("FT_New_Memory_Face font error");
+        return nullptr;
+    }
+    if (FT_Select_Charmap(face->face, FT_ENCODING_UNICODE) != 0) {
+        DebugTrace("The font %s does not have a Unicode charmap, and ", label);
+        FT_Done_Face(face->face);
+        return nullptr;
+    }
+    FT_Set_Char_Size(face->face, 0, static_cast<FT_F26Dot6>(pixelSize) * 64, 72, 72);
+    return face.release();
+}
+
 void* CreateFace(const char* faceName, int& pixelSize, const void* /*logFont*/, CYOXFont* font) {
     if (pixelSize <= 0 || pixelSize > kYOXMaxGlyphPixelSize) {
         DebugTrace("font size %d is outside 1..%d; no face", pixelSize, kYOXMaxGlyphPixelSize);
@@ -75,20 +95,8 @@ void* CreateFace(const char* faceName, int& pixelSize, const void* /*logFont*/, 
         const std::string path = YOXFindSystemFaceFile(name, font && font->IsBold());
         read = !path.empty() && ReadDiskFile(path, face->bytes);
     }
-    std::lock_guard<std::mutex> guard(LibraryLock());
-    if (!read || !Library() ||
-        FT_New_Memory_Face(Library(), face->bytes.data(), static_cast<FT_Long>(face->bytes.size()),
-                           0, &face->face) != 0) {
-        DebugTrace("FT_New_Memory_Face font error");
-        return nullptr;
-    }
-    if (FT_Select_Charmap(face->face, FT_ENCODING_UNICODE) != 0) {
-        DebugTrace("The font %s does not have a Unicode charmap, and ", file ? file : "");
-        FT_Done_Face(face->face);
-        return nullptr;
-    }
-    FT_Set_Char_Size(face->face, 0, static_cast<FT_F26Dot6>(pixelSize) * 64, 72, 72);
-    return face.release();
+    if (!read) face->bytes.clear();
+    return OpenFace(std::move(face), pixelSize, file ? file : "");
 }
 
 void ReleaseFace(void* handle) {
@@ -245,6 +253,15 @@ std::string YOXFindSystemFaceFile(std::string_view faceNameUtf8, bool bold, std:
     std::string file = MatchFamily(fallback, bold, family);
     if (file.empty() && fallback != "DejaVu Sans") file = MatchFamily("DejaVu Sans", bold, family);
     return file;
+}
+
+void* YOXOpenFaceFile(const std::string& path, int pixelSize, std::string* family) {
+    if (pixelSize <= 0 || pixelSize > kYOXMaxGlyphPixelSize) return nullptr;
+    auto face = std::make_unique<FreeTypeFace>();
+    if (!ReadDiskFile(path, face->bytes)) return nullptr;
+    auto* opened = static_cast<FreeTypeFace*>(OpenFace(std::move(face), pixelSize, path.c_str()));
+    if (opened && family) *family = opened->face->family_name ? opened->face->family_name : "";
+    return opened;
 }
 
 YOXGlyphSource YOXPlatformGlyphSource() {

@@ -28,6 +28,11 @@ struct YOXGlyphSource {
 // FreeType faces: the font's TrueType file through the file system, or a system face.
 YOXGlyphSource YOXPlatformGlyphSource();
 
+// Face 0 of a TrueType file on disk at pixelSize (the font generator's input), to be used
+// with the platform source's renderGlyph and released with its releaseFace; null when the
+// file cannot be read or has no Unicode map. family receives the face's family name.
+void* YOXOpenFaceFile(const std::string& path, int pixelSize, std::string* family = nullptr);
+
 // Largest glyph cell the rasterizer makes (larger sizes are refused with a debug line).
 inline constexpr int kYOXMaxGlyphPixelSize = 400;
 

@@ -37,8 +37,9 @@ std::vector<uint8_t> YOXEncodePNG(const uint32_t* pixels, int width, int height,
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGBA;
     const png_int_32 rowStride = stride * 4;  // in components
-    png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(image, size, 0, pixels, rowStride, nullptr)) return bytes;
+    // One pass into a buffer of the largest size the image can take (asking for the exact
+    // size first would compress it twice).
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
     bytes.resize(size);
     if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels, rowStride, nullptr)) {
         bytes.clear();

@@ -50,12 +50,18 @@ if [ -x "$BUILD/editor/app/orvotool" ]; then
     EDITOR="$WORK/prefix/bin/orvotool"
     SHARE="$WORK/prefix/share"
     [ -x "$EDITOR" ] || fail "orvotool was not installed"
-    for folder in plugin template; do
-        [ -d "$SOURCE/editor/$folder" ] || continue
-        for f in $(cd "$SOURCE/editor/$folder" && find . -type f); do
-            cmp -s "$SOURCE/editor/$folder/$f" "$SHARE/orvotool/$folder/$f" ||
+    # "plugin" is installed as it stands in the source tree, "template" as the build
+    # assembled it beside the editor (with its face and bitmap font made at build time).
+    for pair in "$SOURCE/editor/plugin:plugin" "$BUILD/editor/app/template:template"; do
+        from="${pair%:*}" folder="${pair##*:}"
+        [ -d "$from" ] || continue
+        for f in $(cd "$from" && find . -type f); do
+            cmp -s "$from/$f" "$SHARE/orvotool/$folder/$f" ||
                 fail "editor $folder file $f was not installed"
         done
+    done
+    for f in default.cfg lua/main.lua T1.fnt T1.png; do
+        [ -s "$SHARE/orvotool/template/$f" ] || fail "template file $f was not installed"
     done
     [ -s "$SHARE/orvotool/translations/orvotool_zh_CN.qm" ] || fail "translation was not installed"
     entry="$SHARE/applications/org.orvotool.OrvoTool.desktop"
