@@ -76,6 +76,12 @@ expect_status 0 "$YOXATLAS" split "$WORK/a.png" "$WORK/split"
 [ "$(ls "$WORK/split" | wc -l)" -eq 36 ] || fail "split wrote $(ls "$WORK/split" | wc -l) files"
 $PNG samedir "$SRC" "$WORK/split" || fail "split gives other pictures"
 
+# Help on standard output, exit 0.
+for flag in --help -h; do
+    expect_status 0 "$YOXATLAS" $flag
+    grep -q '^usage: yoxatlas pack' "$WORK/out.txt" || fail "$flag shows no usage"
+done
+
 # Failures.
 expect_status 2 "$YOXATLAS"
 expect_status 2 "$YOXATLAS" frobnicate

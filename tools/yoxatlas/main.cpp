@@ -9,14 +9,18 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: yoxatlas pack OUT.png DIR [--size N] [--heuristic NAME] [--rotate] "
+    "[--best]\n"
+    "       yoxatlas list FILE.set\n"
+    "       yoxatlas split FILE.png OUTDIR\n"
+    "       yoxatlas -h | --help\n"
+    "heuristics: short-side long-side area bottom-left contact (or 0..4)\n"
+    "exit status: 0 done, 1 failure, 2 bad arguments\n";
+
 int Usage(const char* why) {
     if (why) std::fprintf(stderr, "yoxatlas: %s\n", why);
-    std::fprintf(stderr,
-                 "usage: yoxatlas pack OUT.png DIR [--size N] [--heuristic NAME] [--rotate] "
-                 "[--best]\n"
-                 "       yoxatlas list FILE.set\n"
-                 "       yoxatlas split FILE.png OUTDIR\n"
-                 "heuristics: short-side long-side area bottom-left contact (or 0..4)\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -36,6 +40,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) return Usage(nullptr);
     const std::string& command = args[0];
+    if (command == "-h" || command == "--help") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (command == "list") {
         if (args.size() != 2) return Usage("list takes one image-set file");
         return yoxatlas::List(args[1]);
