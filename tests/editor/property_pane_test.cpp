@@ -391,6 +391,84 @@ TEST_F(PropertyPaneTest, SubtreeCopyPastesMatchingPaths) {
     EXPECT_EQ(Value("CYOXWindow:Hot:HotOffsetX"), "0");
 }
 
+// A render object that takes property drops: its group's callback stores which row was
+// dropped on and the dragged path (both stored, so undo brings the old ones back).
+class DropRender : public IRender {
+public:
+    static constexpr const char* kType = "DropRender";
+    DropRender() { SetPropertySink(ClassSink<DropRender>()); }
+    const char* GetID() const override { return kType; }
+    void Serial(CIArchive& ar) override {
+        ar.Serial(strTarget);
+        ar.Serial(strDragged);
+    }
+    void DeclareProperties(CIEditHook* sink) override {
+        sink->BeginGroup(this, kType, PK_COMMANDS, "", &DropRender::OnGroup, this);
+        sink->PushGroup();
+        sink->EditString(&strTarget, "strTarget", PK_EDIT);
+        sink->EditString(&strDragged, "strDragged", PK_EDIT);
+        sink->PopGroup();
+    }
+    void Render(CYOXDC*, const YOXRect&) override {}
+    static void OnGroup(void* self, const char* text, void*, CYOXMessage* msg) {
+        auto* r = static_cast<DropRender*>(self);
+        const std::string t = text ? text : "";
+        if (!msg || t.empty() || t.back() != '_') return;
+        CYOXString path;
+        msg->SerialString(path);
+        r->strTarget = t.c_str();
+        r->strDragged = path;
+    }
+
+    CYOXString strTarget = "none", strDragged = "none";
+};
+
+// A row dropped on another: the target's group hears the row's name and "_" with the
+// dragged path, as one undo step; a group without a callback ignores the drop.
+TEST_F(PropertyPaneTest, DroppedRowsReachTheTargetGroupThroughUndo) {
+    CYOXRenderRegistry& r = CYOXRenderRegistry::Get();
+    if (!r.IsRegistered(DropRender::kType))
+        r.Register(DropRender::kType, &YOXCreateRenderOf<DropRender>, false);
+    auto owned = std::make_unique<DropRender>();
+    DropRender* drop = owned.get();
+    a->AddRender(std::move(owned));
+    pane->ShowWindow(a);
+    struct Case {
+        const char* target;
+        const char* dragged;
+        const char* heard;
+    };
+    const Case cases[] = {
+        {"DropRender:strDragged", "CYOXWindow:Hot:HotOffsetX", "strDragged_"},
+        {"DropRender:strTarget", "CYOXWindow:SIZE", "strTarget_"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        pane->Rebuild();
+        ASSERT_FALSE(core->GetUndo().CanUndo());
+        ASSERT_TRUE(pane->Drop(Node(c.target), c.dragged));
+        drop = dynamic_cast<DropRender*>(a->GetRenderByIndex(a->GetRenderCount() - 1));
+        ASSERT_NE(drop, nullptr);
+        EXPECT_STREQ(drop->strTarget.c_str(), c.heard);
+        EXPECT_STREQ(drop->strDragged.c_str(), c.dragged);
+        ASSERT_TRUE(core->Undo());
+        drop = dynamic_cast<DropRender*>(a->GetRenderByIndex(a->GetRenderCount() - 1));
+        ASSERT_NE(drop, nullptr);
+        EXPECT_STREQ(drop->strTarget.c_str(), "none");
+        EXPECT_STREQ(drop->strDragged.c_str(), "none");
+        EXPECT_FALSE(core->GetUndo().CanUndo()) << "one undo step per drop";
+        ASSERT_TRUE(core->Redo());
+        drop = dynamic_cast<DropRender*>(a->GetRenderByIndex(a->GetRenderCount() - 1));
+        ASSERT_NE(drop, nullptr);
+        EXPECT_STREQ(drop->strTarget.c_str(), c.heard);
+        ASSERT_TRUE(core->Undo());
+    }
+    // The window's own groups take no drops here.
+    pane->Rebuild();
+    EXPECT_FALSE(pane->Drop(Node("CYOXWindow:Hot:HotOffsetX"), "DropRender:strTarget"));
+    EXPECT_FALSE(core->GetUndo().CanUndo());
+}
+
 TEST_F(PropertyPaneTest, ChosenFilesAreBroughtIntoTheResources) {
     AddKinds(a);
     pane->ShowWindow(a);
