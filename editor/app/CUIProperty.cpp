@@ -7,7 +7,11 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "CDlgDoc.h"
 #include "CPropertyDelegate.h"
@@ -28,6 +32,8 @@ protected:
     void mousePressEvent(QMouseEvent* e) override {
         const QModelIndex at = indexAt(e->position().toPoint());
         m_press = e->position().toPoint();
+        m_pressed = e->button() == Qt::LeftButton ? QPersistentModelIndex(at) : QPersistentModelIndex();
+        m_bDragging = false;
         if (at.isValid() && e->button() == Qt::RightButton) {
             // The row's path on the clipboard.
             if (const PropertyNode* n = static_cast<CPropertyModel*>(model())->NodeAt(at))
@@ -44,9 +50,45 @@ protected:
         }
         QTreeView::mousePressEvent(e);
     }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        const QPoint pos = e->position().toPoint();
+        if (!m_bDragging && (e->buttons() & Qt::LeftButton) && m_pressed.isValid() &&
+            std::abs(pos.y() - m_press.y()) >= 3) {
+            const PropertyNode* n = Model().NodeAt(m_pressed);
+            if (n) {
+                // A property drag: the row's path (with Shift its value) on the clipboard.
+                m_bDragging = true;
+                m_dragKey = n->key;
+                m_dragPath = n->path;
+                viewport()->setCursor(Qt::ArrowCursor);
+                const bool shift = e->modifiers() & Qt::ShiftModifier;
+                QGuiApplication::clipboard()->setText(
+                    QString::fromStdString(shift ? n->value : n->path));
+            }
+        }
+        if (m_bDragging) {
+            // The pointer's height in the list picks the scroll position.
+            QScrollBar* bar = verticalScrollBar();
+            const int h = std::max(1, viewport()->height());
+            const int y = std::clamp(pos.y(), 0, h);
+            bar->setValue(bar->minimum() +
+                          static_cast<int>(static_cast<long long>(bar->maximum() - bar->minimum()) *
+                                           y / h));
+            return;
+        }
+        QTreeView::mouseMoveEvent(e);
+    }
     void mouseReleaseEvent(QMouseEvent* e) override {
         const QPoint pos = e->position().toPoint();
         const QModelIndex at = indexAt(pos);
+        if (m_bDragging) {
+            m_bDragging = false;
+            viewport()->unsetCursor();
+            const PropertyNode* n = Model().NodeAt(at);
+            if (e->button() == Qt::LeftButton && n && n->key != m_dragKey)
+                m_owner.DropRow(at, m_dragPath);
+            return;
+        }
         if (at.isValid() && at.column() == 0 && e->button() == Qt::LeftButton) {
             if (e->modifiers() & Qt::ControlModifier) {
                 m_owner.ReleaseName(at, e->modifiers());
@@ -75,8 +117,13 @@ protected:
     }
 
 private:
+    CPropertyModel& Model() const { return *static_cast<CPropertyModel*>(model()); }
+
     CUIProperty& m_owner;
     QPoint m_press;
+    QPersistentModelIndex m_pressed;  // the row the left button went down on
+    bool m_bDragging = false;
+    std::string m_dragKey, m_dragPath;  // the dragged row
 };
 
 }  // namespace
@@ -186,6 +233,15 @@ void CUIProperty::DoubleClickValue(const QModelIndex& index) {
     if (PropertyNode* again = m_pane.GetTree().FindByKey(key))
         m_pane.Edit(*again, dlg.GetText().toStdString());
     m_pModel->Refresh();
+}
+
+void CUIProperty::DropRow(const QModelIndex& target, const std::string& draggedPath) {
+    PropertyNode* n = m_pModel->NodeAt(target);
+    if (!n) return;
+    const QString targetPath = QString::fromStdString(n->path);
+    const bool taken = m_pane.Drop(*n, draggedPath);
+    m_pModel->Refresh();
+    emit RowDropped(targetPath, QString::fromStdString(draggedPath), taken);
 }
 
 void CUIProperty::ToggleName(const QModelIndex& index) {

@@ -4,8 +4,10 @@
 // toggles, a colour opens the colour dialog, a command group (or a colour's right part)
 // opens its command menu, a long text opens the text dialog (double click); on the name
 // cell Ctrl+Shift+click copies the row's subtree and Ctrl+click pastes it; the right button
-// puts the row's path on the clipboard. A 10 ms timer takes the refreshes that edits and
-// engine changes request.
+// puts the row's path on the clipboard. Dragging a row 3 pixels or more puts its path (with
+// Shift its value) on the clipboard, scrolls the list with the pointer's height in it, and
+// releasing over another row drops the path there. A 10 ms timer takes the refreshes that
+// edits and engine changes request.
 
 #include <QTimer>
 #include <QTreeView>
@@ -52,12 +54,17 @@ public:
     void PressValue(const QModelIndex& index, int x, Qt::KeyboardModifiers mods);
     void ReleaseName(const QModelIndex& index, Qt::KeyboardModifiers mods);
     void DoubleClickValue(const QModelIndex& index);
+    // A row dragged with the left button and released over another row (target): the
+    // target's group hears the drop.
+    void DropRow(const QModelIndex& target, const std::string& draggedPath);
     // A click on a name opens or closes the row (an only child that is a group opens too).
     void ToggleName(const QModelIndex& index);
 
 signals:
     // The shown window's name was edited.
     void WindowRenamed(CYOXWindow* window);
+    // A dragged row was released over target; taken: the target's group has a callback.
+    void RowDropped(const QString& targetPath, const QString& draggedPath, bool taken);
 
 private:
     void OnTimer();

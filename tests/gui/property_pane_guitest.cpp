@@ -2,6 +2,9 @@
 // shows it in the pane; a width typed into the pane's edit box and a colour chosen for
 // its mask change what the canvas draws, and undo brings the drawing back.
 #include <QAction>
+#include <QClipboard>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QApplication>
 #include <QDockWidget>
 #include <QFile>
@@ -185,6 +188,83 @@ private slots:
         QVERIFY(Model().IndexOfPath("Rectangle").isValid());
         m_frame->GetAction(edit_cmd::kUndo)->trigger();
         QCOMPARE(Banner()->GetRenderCount(), before);
+    }
+
+    // A row dragged with the button held: its path (with Shift its value) goes to the
+    // clipboard, the list scrolls with the pointer's height, and a release over another row
+    // drops the path there; a release over the dragged row itself drops nothing.
+    void aDraggedRowIsCopiedScrollsAndDrops() {
+        QTreeView* view = Pane()->GetView();
+        view->expandAll();
+        QWidget* port = view->viewport();
+        QScrollBar* bar = view->verticalScrollBar();
+        QVERIFY2(bar->maximum() > 0, "the expanded list scrolls");
+        QList<QStringList> drops;
+        connect(Pane(), &CUIProperty::RowDropped, this,
+                [&drops](const QString& target, const QString& dragged, bool) {
+                    drops.append({target, dragged});
+                });
+        auto send = [port](QEvent::Type type, QPoint at, Qt::MouseButton button,
+                           Qt::MouseButtons held, Qt::KeyboardModifiers mods) {
+            QMouseEvent e(type, QPointF(at), QPointF(port->mapToGlobal(at)), button, held, mods);
+            QApplication::sendEvent(port, &e);
+        };
+        auto nameCell = [&](const char* path) {
+            const QModelIndex i = Model().IndexOfPath(path, 0);
+            view->scrollTo(i);
+            const QRect r = view->visualRect(i);
+            return QPoint(r.right() - 4, r.center().y());
+        };
+        struct Case {
+            Qt::KeyboardModifiers mods;
+            const char* copied;
+            bool ontoOther;
+        } cases[] = {
+            {Qt::NoModifier, "CYOXWindow:SIZE:Width", true},
+            {Qt::ShiftModifier, "300", false},
+        };
+        for (const Case& c : cases) {
+            drops.clear();
+            QGuiApplication::clipboard()->clear();
+            const QPoint from = nameCell("CYOXWindow:SIZE:Width");
+            send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, c.mods);
+            send(QEvent::MouseMove, from + QPoint(0, 2), Qt::NoButton, Qt::LeftButton, c.mods);
+            QVERIFY2(QGuiApplication::clipboard()->text().isEmpty(), "2 pixels start no drag");
+            send(QEvent::MouseMove, from + QPoint(0, 4), Qt::NoButton, Qt::LeftButton, c.mods);
+            QCOMPARE(QGuiApplication::clipboard()->text(), QString(c.copied));
+            // The list follows the pointer's height.
+            send(QEvent::MouseMove, QPoint(from.x(), port->height()), Qt::NoButton,
+                 Qt::LeftButton, c.mods);
+            QCOMPARE(bar->value(), bar->maximum());
+            send(QEvent::MouseMove, QPoint(from.x(), 0), Qt::NoButton, Qt::LeftButton, c.mods);
+            QCOMPARE(bar->value(), bar->minimum());
+            QPoint to = from;
+            if (c.ontoOther) {
+                const int y = port->height() / 3;
+                send(QEvent::MouseMove, QPoint(from.x(), y), Qt::NoButton, Qt::LeftButton,
+                     c.mods);
+                to = QPoint(from.x(), y);
+            } else {
+                to = nameCell("CYOXWindow:SIZE:Width");
+                send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, c.mods);
+                to = nameCell("CYOXWindow:SIZE:Width");  // scrolled back under the pointer
+            }
+            const QModelIndex under = view->indexAt(to);
+            const PropertyNode* target = Model().NodeAt(under);
+            QVERIFY(target);
+            send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, c.mods);
+            QCOMPARE(target->path != "CYOXWindow:SIZE:Width", c.ontoOther);
+            if (c.ontoOther) {
+                QCOMPARE(drops.size(), 1);
+                QCOMPARE(drops[0][0], QString::fromStdString(target->path));
+                QCOMPARE(drops[0][1], QString("CYOXWindow:SIZE:Width"));
+            } else {
+                QVERIFY(drops.isEmpty());
+            }
+            QVERIFY2(!port->testAttribute(Qt::WA_SetCursor), "the drag's cursor is released");
+        }
+        // The value was not changed by dragging.
+        QCOMPARE(Shown("CYOXWindow:SIZE:Width"), QString("300"));
     }
 };
 
