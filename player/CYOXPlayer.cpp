@@ -13,11 +13,13 @@
 
 #include "common/CYOXContext.h"
 #include "common/YOXCore.h"
+#include "common/YOXDebug.h"
 #include "graphics/CYOXDC.h"
 #include "render/YOXRenderScript.h"
 #include "script/CYOXScriptHost.h"
 #include "script/YOXMessageBox.h"
 #include "services/CFileSystem.h"
+#include "services/CYOXSystemBridge.h"
 #include "services/YOXCoreCfg.h"
 #include "window/CYOXWindow.h"
 #include "window/YOXTreeExport.h"
@@ -181,6 +183,18 @@ bool CYOXPlayer::Start(std::string& error) {
     // The drawing context exists before start-up, so everything made while starting and
     // loading (textures) is made for it.
     if (!OpenScreen(error)) return false;
+    // Edit boxes ask for text input and place the input method; --verbose shows both.
+    CYOXSystemBridge& bridge = m_pContext->GetSystemBridge();
+    bridge.keyboardHook = [this](int input, int ret) {
+        yox::DebugOutput("player: keyboard for input type " + std::to_string(input) +
+                         ", return type " + std::to_string(ret) + "\n");
+        m_screen->ShowKeyboard(input, ret);
+    };
+    bridge.inputRectHook = [this](int x, int y, int w, int h) {
+        yox::DebugOutput("player: input method at " + std::to_string(x) + "," + std::to_string(y) +
+                         " " + std::to_string(w) + "x" + std::to_string(h) + "\n");
+        m_screen->PlaceInputMethod(x, y, w, h);
+    };
 
     const bool withDesign = !m_options.design.empty();
     YOXCore_Init(kCurrentDrawingContext, withDesign ? 1 : 0,

@@ -44,6 +44,11 @@ public:
     // Window screens: turns the window's pending events into input events (delivered by
     // the caller at the next fixed step). False once the window was closed.
     virtual bool PumpEvents(std::vector<YOXPlayerEvent>& input);
+    // Window screens: an edit box was clicked (text input on, the soft keyboard where the
+    // platform has one), and where the input method's window goes: the caret in screen
+    // pixels. An offscreen screen has no input method.
+    virtual void ShowKeyboard(int /*inputType*/, int /*returnType*/) {}
+    virtual void PlaceInputMethod(int /*x*/, int /*y*/, int /*width*/, int /*height*/) {}
 
 protected:
     // Reads the finished frame (before it is presented).

@@ -167,6 +167,16 @@ public:
         return true;
     }
 
+    void ShowKeyboard(int, int) override {
+        if (!SDL_IsTextInputActive()) SDL_StartTextInput();
+    }
+
+    void PlaceInputMethod(int x, int y, int width, int height) override {
+        // The window shows the design's screen one to one.
+        SDL_Rect caret{x, y, width, height};
+        SDL_SetTextInputRect(&caret);
+    }
+
     void Resize(int width, int height) override {
         if (width <= 0 || height <= 0 || (width == m_nWidth && height == m_nHeight)) return;
         SDL_SetWindowSize(m_window, width, height);

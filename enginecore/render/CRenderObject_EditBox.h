@@ -114,6 +114,8 @@ private:
     int UnitBefore(int index);
     int LineOf(int index);
     void ScrollToCaret();
+    // Tells the host where the caret is, so the input method's window follows it.
+    void PlaceInputMethod();
     int Notify(const char* name);
     void TextChanged();
     bool ShiftHeld() const;

@@ -141,6 +141,21 @@ void CRenderObject_EditBox::MoveCaret(int index, bool keepSelection) {
         ctx->Invalidate(before);
         ctx->Invalidate(CaretRect());
     }
+    PlaceInputMethod();
+}
+
+void CRenderObject_EditBox::PlaceInputMethod() {
+    CYOXWindow* w = GetOwner();
+    CYOXContext* ctx = w ? w->GetContext() : nullptr;
+    if (!ctx || !Editable() || !w->IsFocus()) return;
+    const CYOXSystemBridge::InputRectHook hook = ctx->GetSystemBridge().inputRectHook;
+    if (!hook) return;
+    YOXRect caret = CaretRect();
+    if (caret.right <= caret.left) {  // no laid-out line yet: the box's top-left corner
+        const YOXRect box = Box();
+        caret = {box.left, box.left + 1, box.top, box.top + std::max(1, box.bottom - box.top)};
+    }
+    hook(caret.left, caret.top, caret.right - caret.left, caret.bottom - caret.top);
 }
 
 void CRenderObject_EditBox::ScrollToCaret() {
@@ -262,6 +277,10 @@ void CRenderObject_EditBox::OnLClickDown(const char*, CYOXWindow* w, CYOXMessage
     m_nAnchor = index;
     MoveCaret(index, false);
     m_nAnchor = m_nCaret;
+    PlaceInputMethod();  // also when the click left the caret where it was
+    const CYOXSystemBridge::KeyboardHook keyboard =
+        w->GetContext() ? w->GetContext()->GetSystemBridge().keyboardHook : nullptr;
+    if (keyboard) keyboard(InputType, ReturnType);
 }
 
 void CRenderObject_EditBox::OnMouseMove(const char*, CYOXWindow*, CYOXMessage& msg, CYOXWindow*) {

@@ -21,12 +21,19 @@ public:
     using InputMethodHook = std::function<void(bool open, const char* text)>;
     using KeyTranslationHook = std::function<int(int nativeKey)>;
     using NotifyHook = std::function<void(std::string_view name, std::string_view data)>;
+    // Shows the platform keyboard for an edit box: its input type and return type.
+    using KeyboardHook = std::function<void(int inputType, int returnType)>;
+    // Where the input method's composition and candidate window should go: the caret of
+    // the focused edit box in screen pixels (left, top, width, height).
+    using InputRectHook = std::function<void(int x, int y, int width, int height)>;
 
     // ---- Host hook table (each entry may be empty).
     InputMethodHook inputMethodHook;
     KeyTranslationHook keyTranslationHook;
     ChildHook deleteChildHook;
     ChildHook addChildHook;
+    KeyboardHook keyboardHook;
+    InputRectHook inputRectHook;
 
     // Calls the add-child / delete-child hook when one is installed.
     void CallAddChild(CYOXWindow* parent, CYOXWindow* child);

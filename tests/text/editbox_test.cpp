@@ -230,6 +230,63 @@ TEST_F(EditBoxTest, MouseSelectsFromTheClickToThePointer) {
     EXPECT_EQ(edit->GetCaret(), 4);
 }
 
+// A click into an editable, focused box asks the host for the platform keyboard with the
+// box's input and return types and puts the input method's window at the caret; caret
+// moves by key follow. A read-only or unfocused box asks for nothing.
+TEST_F(EditBoxTest, ClickShowsTheKeyboardAndTheInputMethodFollowsTheCaret) {
+    std::vector<std::pair<int, int>> keyboards;
+    std::vector<YOXRect> rects;
+    CYOXSystemBridge& bridge = ctx->GetSystemBridge();
+    bridge.keyboardHook = [&](int input, int ret) { keyboards.emplace_back(input, ret); };
+    bridge.inputRectHook = [&](int x, int y, int w, int h) {
+        rects.push_back({x, x + w, y, y + h});
+    };
+    edit->Text = "abcdef";
+    Focus();
+    Mouse("OnLClickDown", 115, 60);  // read-only
+    EXPECT_TRUE(keyboards.empty());
+    EXPECT_TRUE(rects.empty());
+
+    edit->readOnly = 0;
+    edit->InputType = 2;                   // Numeric
+    edit->ReturnType = 4;                  // Go
+    ctx->GetWindowMgr().SetCapture(root);  // focus elsewhere
+    Mouse("OnLClickDown", 115, 60);
+    EXPECT_TRUE(keyboards.empty());
+
+    Focus();
+    struct Step {
+        const char* what;
+        int x;                  // click x, or -1 for a RIGHT key
+        size_t keyboardsAfter;  // keyboard calls so far
+        YOXRect caret;          // last placement: 10-pixel glyphs, 20-pixel line, box at 100,50
+    };
+    const Step steps[] = {
+        {"click at the second character", 115, 1, {110, 111, 50, 70}},
+        {"click on the same place again", 115, 2, {110, 111, 50, 70}},
+        {"RIGHT key", -1, 2, {120, 121, 50, 70}},
+        {"click past the end", 290, 3, {160, 161, 50, 70}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.x < 0)
+            Key(YOXKEY_RIGHT);
+        else
+            Mouse("OnLClickDown", step.x, 60);
+        ASSERT_EQ(keyboards.size(), step.keyboardsAfter);
+        EXPECT_EQ(keyboards.back(), std::make_pair(2, 4));
+        ASSERT_FALSE(rects.empty());
+        EXPECT_EQ(rects.back().left, step.caret.left);
+        EXPECT_EQ(rects.back().right, step.caret.right);
+        EXPECT_EQ(rects.back().top, step.caret.top);
+        EXPECT_EQ(rects.back().bottom, step.caret.bottom);
+    }
+    bridge.keyboardHook = nullptr;
+    bridge.inputRectHook = nullptr;
+    Mouse("OnLClickDown", 125, 60);  // no hooks: nothing to call, caret still moves
+    EXPECT_EQ(edit->GetCaret(), 2);
+}
+
 TEST_F(EditBoxTest, MultiLineEnterAndVerticalMoves) {
     edit->readOnly = 0;
     Focus();
