@@ -429,9 +429,12 @@ TEST_F(PropertyPaneTest, DroppedRowsReachTheTargetGroupThroughUndo) {
     CYOXRenderRegistry& r = CYOXRenderRegistry::Get();
     if (!r.IsRegistered(DropRender::kType))
         r.Register(DropRender::kType, &YOXCreateRenderOf<DropRender>, false);
-    auto owned = std::make_unique<DropRender>();
-    DropRender* drop = owned.get();
-    a->AddRender(std::move(owned));
+    a->AddRender(std::make_unique<DropRender>());
+    // Undo reloads the window's record, so the object is looked up afresh each time.
+    auto current = [this] {
+        return dynamic_cast<DropRender*>(a->GetRenderByIndex(a->GetRenderCount() - 1));
+    };
+    DropRender* drop = nullptr;
     pane->ShowWindow(a);
     struct Case {
         const char* target;
@@ -447,19 +450,16 @@ TEST_F(PropertyPaneTest, DroppedRowsReachTheTargetGroupThroughUndo) {
         pane->Rebuild();
         ASSERT_FALSE(core->GetUndo().CanUndo());
         ASSERT_TRUE(pane->Drop(Node(c.target), c.dragged));
-        drop = dynamic_cast<DropRender*>(a->GetRenderByIndex(a->GetRenderCount() - 1));
-        ASSERT_NE(drop, nullptr);
+        ASSERT_NE(drop = current(), nullptr);
         EXPECT_STREQ(drop->strTarget.c_str(), c.heard);
         EXPECT_STREQ(drop->strDragged.c_str(), c.dragged);
         ASSERT_TRUE(core->Undo());
-        drop = dynamic_cast<DropRender*>(a->GetRenderByIndex(a->GetRenderCount() - 1));
-        ASSERT_NE(drop, nullptr);
+        ASSERT_NE(drop = current(), nullptr);
         EXPECT_STREQ(drop->strTarget.c_str(), "none");
         EXPECT_STREQ(drop->strDragged.c_str(), "none");
         EXPECT_FALSE(core->GetUndo().CanUndo()) << "one undo step per drop";
         ASSERT_TRUE(core->Redo());
-        drop = dynamic_cast<DropRender*>(a->GetRenderByIndex(a->GetRenderCount() - 1));
-        ASSERT_NE(drop, nullptr);
+        ASSERT_NE(drop = current(), nullptr);
         EXPECT_STREQ(drop->strTarget.c_str(), c.heard);
         ASSERT_TRUE(core->Undo());
     }
