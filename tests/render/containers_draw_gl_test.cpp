@@ -15,7 +15,7 @@
 #include "render/CRenderObject_Container.h"
 #include "render/CRenderObject_Rectangle.h"
 #include "render/CYOXRenderRegistry.h"
-#include "render/widgets_draw_helpers.h"
+#include "render/window_draw_fixture.h"
 #include "window/CYOXWindowMgr.h"
 
 namespace {
@@ -24,28 +24,8 @@ using yoxtest::kBlue;
 using yoxtest::kGrey;
 using yoxtest::kRed;
 
-class ContainerDrawTest : public yoxtest::DrawTest {
+class ContainerDrawTest : public yoxtest::WindowDrawTest {
 protected:
-    void SetUp() override {
-        DrawTest::SetUp();
-        YOXRegisterRenderClasses();
-        root = Window("root", nullptr, 0, 0, kW, kH);
-        ctx->GetWindowMgr().SetRoot(root);
-    }
-    CYOXWindow* Window(const char* name, CYOXWindow* parent, int x, int y, int w, int h) {
-        CYOXWindow* win = NewWindow(name);
-        if (parent) parent->AddChild(win);
-        CYOXLayout& l = win->GetLayout();
-        l.nLeft = x, l.nRight = x + w, l.nTop = y, l.nBottom = y + h;
-        win->SetDirty();
-        return win;
-    }
-    void Fill(CYOXWindow* w, YOXColor c) {
-        auto r = std::make_unique<CRenderObject_Rectangle>();
-        r->IsFill = 1;
-        r->FillColor = {uint8_t(YOXColorR(c)), uint8_t(YOXColorG(c)), uint8_t(YOXColorB(c)), 255};
-        w->AddRender(std::move(r));
-    }
     CRenderObject_Window* Show(CYOXWindow* w, const char* target) {
         auto c = std::make_unique<CRenderObject_Window>();
         c->WindowName = target;
@@ -53,7 +33,6 @@ protected:
         w->AddRender(std::move(c));
         return raw;
     }
-    CYOXWindow* root = nullptr;
 };
 
 TEST_P(ContainerDrawTest, WindowShowsAnotherWindowInItsPlace) {

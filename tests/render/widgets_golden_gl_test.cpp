@@ -21,7 +21,7 @@
 #include "render/CRenderObject_ScrollBar.h"
 #include "render/CYOXRenderRegistry.h"
 #include "render/picture_helpers.h"
-#include "render/widgets_draw_helpers.h"
+#include "render/window_draw_fixture.h"
 #include "window/CYOXWindowMgr.h"
 
 namespace {
@@ -35,28 +35,8 @@ using yoxtest::kYellow;
 
 const std::string kFixtures = std::string(YOX_FIXTURE_DIR) + "/widgets/";
 
-class WidgetGoldenTest : public yoxtest::DrawTest {
+class WidgetGoldenTest : public yoxtest::WindowDrawTest {
 protected:
-    void SetUp() override {
-        DrawTest::SetUp();
-        YOXRegisterRenderClasses();
-        root = Window("root", nullptr, 0, 0, kW, kH);
-        ctx->GetWindowMgr().SetRoot(root);
-    }
-    CYOXWindow* Window(const char* name, CYOXWindow* parent, int x, int y, int w, int h) {
-        CYOXWindow* win = NewWindow(name);
-        if (parent) parent->AddChild(win);
-        CYOXLayout& l = win->GetLayout();
-        l.nLeft = x, l.nRight = x + w, l.nTop = y, l.nBottom = y + h;
-        win->SetDirty();
-        return win;
-    }
-    void Fill(CYOXWindow* w, YOXColor c) {
-        auto r = std::make_unique<CRenderObject_Rectangle>();
-        r->IsFill = 1;
-        r->FillColor = {uint8_t(YOXColorR(c)), uint8_t(YOXColorG(c)), uint8_t(YOXColorB(c)), 255};
-        w->AddRender(std::move(r));
-    }
     static std::vector<YOXColor> Load(const std::string& name) {
         std::ifstream in(kFixtures + name, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), {});
@@ -93,7 +73,6 @@ protected:
         EXPECT_GT(CountNot(kGrey), 100) << scene << ": something was drawn";
     }
 
-    CYOXWindow* root = nullptr;
 };
 
 TEST_P(WidgetGoldenTest, ScrollBarsProgressFramesAndLink) {

@@ -12,28 +12,9 @@ if [ ! -x "$YOXATLAS" ]; then
 fi
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
-FAILS=0
 PNG="python3 $HERE/pngcheck.py"
-
-fail() {
-    echo "FAIL: $*"
-    FAILS=$((FAILS + 1))
-}
-
-# expect_status CODE CMD...: runs CMD, checks its exit status; a failure says exactly one
-# line on standard error.
-expect_status() {
-    local want=$1
-    shift
-    "$@" >"$WORK/out.txt" 2>"$WORK/err.txt"
-    local got=$?
-    [ "$got" -eq "$want" ] || fail "'$*' exited $got, expected $want: $(cat "$WORK/err.txt")"
-    if [ "$want" -eq 1 ]; then
-        local lines
-        lines=$(wc -l <"$WORK/err.txt")
-        [ "$lines" -eq 1 ] || fail "'$*' wrote $lines lines of errors"
-    fi
-}
+ONE_LINE_ERRORS="1"
+source "$HERE/cli_lib.sh"
 
 # check_atlas ATLAS ORIGINALS_DIR: every image of the listed set is its original picture
 # (turned when its size is the original's turned), inside the atlas, and no two images

@@ -14,28 +14,8 @@ DEJAVU=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 WQY=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc
 WORK=$(mktemp -d)
 trap 'chmod -R u+w "$WORK"; rm -rf "$WORK"' EXIT
-FAILS=0
 PNG="python3 $HERE/pngcheck.py"
-
-fail() {
-    echo "FAIL: $*"
-    FAILS=$((FAILS + 1))
-}
-
-# expect_status CODE CMD...: runs CMD and checks its exit status; a failure says exactly
-# one line on standard error.
-expect_status() {
-    local want=$1
-    shift
-    "$@" >"$WORK/out.txt" 2>"$WORK/err.txt"
-    local got=$?
-    [ "$got" -eq "$want" ] || fail "'$*' exited $got, expected $want: $(cat "$WORK/err.txt")"
-    if [ "$want" -ne 0 ]; then
-        local lines
-        lines=$(wc -l <"$WORK/err.txt")
-        [ "$lines" -eq 1 ] || fail "'$*' wrote $lines lines of errors"
-    fi
-}
+source "$HERE/cli_lib.sh"
 
 # Help.
 expect_status 0 "$YOXFONT" --help

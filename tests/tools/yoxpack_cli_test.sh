@@ -3,6 +3,7 @@
 # and the exit codes of failures. Usage: yoxpack_cli_test.sh BUILD_DIR
 set -u
 
+HERE=$(cd "$(dirname "$0")" && pwd)
 YOXPACK="${YOXPACK:-$1/tools/yoxpack/yoxpack}"
 if [ ! -x "$YOXPACK" ]; then
     echo "FAIL: no yoxpack at $YOXPACK"
@@ -10,27 +11,7 @@ if [ ! -x "$YOXPACK" ]; then
 fi
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
-FAILS=0
-
-fail() {
-    echo "FAIL: $*"
-    FAILS=$((FAILS + 1))
-}
-
-# expect_status CODE CMD...: runs CMD, checks its exit status; a failure must say
-# exactly one line on standard error.
-expect_status() {
-    local want=$1
-    shift
-    "$@" >"$WORK/out.txt" 2>"$WORK/err.txt"
-    local got=$?
-    [ "$got" -eq "$want" ] || fail "'$*' exited $got, expected $want: $(cat "$WORK/err.txt")"
-    if [ "$want" -ne 0 ]; then
-        local lines
-        lines=$(wc -l <"$WORK/err.txt")
-        [ "$lines" -eq 1 ] || fail "'$*' wrote $lines lines of errors"
-    fi
-}
+source "$HERE/cli_lib.sh"
 
 # Source tree: text, binary, empty, nested and a name with a space.
 SRC="$WORK/src"
