@@ -72,7 +72,6 @@ protected:
         }
         EXPECT_GT(CountNot(kGrey), 100) << scene << ": something was drawn";
     }
-
 };
 
 TEST_P(WidgetGoldenTest, ScrollBarsProgressFramesAndLink) {
