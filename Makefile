@@ -33,8 +33,12 @@ configure: deps $(DEBUG_DIR)/CMakeCache.txt
 build: configure
 	cmake --build $(DEBUG_DIR) -j $(JOBS)
 
+# Mesa's software renderer draws on the calling thread and keeps no shader cache on disk:
+# no helper threads are alive when LeakSanitizer stops the process at exit.
+MESA_ENV := LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true
+
 test: build
-	cd $(DEBUG_DIR) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+	cd $(DEBUG_DIR) && $(MESA_ENV) ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
 $(TSAN_DIR)/CMakeCache.txt:
 	cmake -S . -B $(TSAN_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Debug -DYOX_TSAN=ON -DYOX_BUILD_BENCH=OFF
@@ -43,7 +47,7 @@ $(TSAN_DIR)/CMakeCache.txt:
 # driver threads).
 tsan: deps $(TSAN_DIR)/CMakeCache.txt
 	cmake --build $(TSAN_DIR) -j $(JOBS) --target $(TSAN_TARGETS)
-	cd $(TSAN_DIR) && TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/tsan.supp" \
+	cd $(TSAN_DIR) && $(MESA_ENV) TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/tsan.supp" \
 	  ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
 
 run: deps $(RELEASE_DIR)/CMakeCache.txt
