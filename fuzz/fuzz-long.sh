@@ -21,6 +21,8 @@ runs=${FUZZ_RUNS:-10000000}
 max_seconds=${FUZZ_MAX_SECONDS:-86400}
 timeout=${FUZZ_TIMEOUT:-25}
 rss=${FUZZ_RSS_MB:-2048}
+# Undefined behaviour is a finding: stop at the first report so libFuzzer keeps the input.
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 
 targets() {
     local f name
