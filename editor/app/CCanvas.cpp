@@ -100,6 +100,14 @@ void CCanvas::paintGL() {
     p.beginNativePainting();
     const bool drawn = m_core.Paint();
     if (drawn && !software) {
+        // The design's surface is shown as a game window shows it: its alpha channel is
+        // not a transparency of the canvas. Left as drawn, pixels written with alpha
+        // below 255 (a replacing fill, a glyph edge) would let the window behind show
+        // through when Qt composes the widget.
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glDisableClientState(GL_VERTEX_ARRAY);
         glDisableClientState(GL_COLOR_ARRAY);
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -112,8 +120,9 @@ void CCanvas::paintGL() {
     if (software) {
         CYOXDC* dc = m_core.GetDC();
         if (const uint32_t* px = dc ? dc->GetPixelBuffer() : nullptr) {
+            // Opaque, as in the OpenGL path above.
             const QImage image(reinterpret_cast<const uchar*>(px), dc->GetWidth(), dc->GetHeight(),
-                               dc->GetWidth() * 4, QImage::Format_RGBA8888);
+                               dc->GetWidth() * 4, QImage::Format_RGBX8888);
             p.drawImage(0, 0, image);
         }
     }

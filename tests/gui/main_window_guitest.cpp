@@ -21,6 +21,8 @@
 #include "common/YOXCore.h"
 #include "core/CEditorCore.h"
 #include "core/EditCommands.h"
+#include "graphics/CYOXDC.h"
+#include "render/CRenderObject_Rectangle.h"
 #include "services/YOXCoreCfg.h"
 #include "window/CYOXWindow.h"
 
@@ -200,6 +202,25 @@ private slots:
             return std::abs(a.red() - b.red()) < 8 && std::abs(a.green() - b.green()) < 8 &&
                    std::abs(a.blue() - b.blue()) < 8;
         };
+        // A half-transparent fill shows the same in both contexts: blended when its mode
+        // blends, written as it is (and still opaque on the canvas) when it replaces.
+        auto* fill =
+            dynamic_cast<CRenderObject_Rectangle*>(Window("content:banner")->GetRenderByIndex(0));
+        QVERIFY(fill);
+        const YOXRenderColor kept = fill->FillColor;
+        const int keptMode = fill->nBlendMode;
+        auto drawFill = [&](int mode) {
+            fill->FillColor = {255, 40, 90, 200};
+            fill->nBlendMode = mode;
+            Canvas()->repaint();
+            const QColor c = Canvas()->grabFramebuffer().pixelColor(inside);
+            fill->FillColor = kept;
+            fill->nBlendMode = keptMode;
+            Canvas()->repaint();
+            return c;
+        };
+        const QColor glBlend = drawFill(BM_BLEND), glReplace = drawFill(BM_REPLACE);
+
         QImage gl = Canvas()->grabFramebuffer();
         QVERIFY2(near(gl.pixelColor(inside), green), qPrintable(gl.pixelColor(inside).name()));
         m_frame->GetAction(edit_cmd::kSoftware)->trigger();
@@ -209,6 +230,16 @@ private slots:
         QVERIFY2(near(soft.pixelColor(inside), green), qPrintable(soft.pixelColor(inside).name()));
         // Outside the design: the canvas background, not the design.
         QVERIFY(!near(soft.pixelColor(QPoint(700, 600)), green));
+
+        const QColor softBlend = drawFill(BM_BLEND), softReplace = drawFill(BM_REPLACE);
+        QVERIFY2(softBlend.red() > 200 && softBlend.green() < softBlend.blue(),
+                 qPrintable(softBlend.name()));
+        QVERIFY2(near(glBlend, softBlend),
+                 qPrintable(glBlend.name() + " (OpenGL) against " + softBlend.name()));
+        for (const QColor& c : {glReplace, softReplace}) {
+            QCOMPARE(c.alpha(), 255);
+            QVERIFY2(near(c, QColor(255, 40, 90)), qPrintable(c.name()));
+        }
     }
 
     void theReferenceImageShowsOverTheCanvas() {
