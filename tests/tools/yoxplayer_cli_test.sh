@@ -131,12 +131,23 @@ exit"
 
 # ---- Without --ticks the frames run in real time until an interrupt; the player then
 # ends cleanly (OnPlayerExit, status 0).
+# The interrupt comes once the first frame has run (the file "running" says so), so a
+# slow start on a loaded machine is not mistaken for a player that runs no frames.
 cat >realtime.lua <<'EOF'
 frames = 0
-function OnPlayerFrame(n) frames = n end
+function OnPlayerFrame(n)
+    if frames == 0 then io.open("running", "w"):close() end
+    frames = n
+end
 function OnPlayerExit() print(frames > 0 and "ran frames" or "no frames") end
 EOF
-run timeout --preserve-status -s INT 2 "$PLAYER" --headless --script realtime.lua
+"$PLAYER" --headless --script realtime.lua >"$WORK/out.txt" 2>"$WORK/err.txt" &
+pid=$!
+for _ in $(seq 600); do [ -e running ] && break; sleep 0.1; done
+sleep 0.3
+kill -INT "$pid"
+wait "$pid"
+STATUS=$?
 [ "$STATUS" -eq 0 ] && [ "$(cat out.txt)" = "ran frames" ] ||
     fail "real time: status $STATUS, output '$(cat out.txt)'"
 
