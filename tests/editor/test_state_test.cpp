@@ -173,14 +173,22 @@ TEST(RunTestArguments, LuaEditorCommandAndFile) {
 
 TEST(RunTestArguments, ProcessStartedIsKnownUntilItEnds) {
     EXPECT_FALSE(YOXProcessRunning(0));
+    // The child lives until the pipe is closed, however slowly the parent gets to look.
+    int gate[2];
+    ASSERT_EQ(::pipe(gate), 0);
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        ::usleep(300 * 1000);
+        ::close(gate[1]);
+        char c;
+        while (::read(gate[0], &c, 1) > 0) {
+        }
         ::_exit(0);
     }
+    ::close(gate[0]);
     EXPECT_TRUE(YOXProcessRunning(pid));
-    for (int i = 0; i < 100 && YOXProcessRunning(pid); ++i)
+    ::close(gate[1]);
+    for (int i = 0; i < 1000 && YOXProcessRunning(pid); ++i)
         ::usleep(20 * 1000);
     EXPECT_FALSE(YOXProcessRunning(pid));
 }
