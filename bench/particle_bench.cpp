@@ -28,9 +28,11 @@ YOXParticleInfo BurstInfo() {
     I.fLifetime = -1;
     I.fParticleLifeMin = I.fParticleLifeMax = 1000;  // they stay alive
     I.fSpread = 6.28f;
-    I.fSpeedMin = 0.5f, I.fSpeedMax = 2;
-    I.fGravityMin = 1, I.fGravityMax = 3;
-    I.fRadialAccelMin = -1, I.fRadialAccelMax = 1;
+    // Slow enough that the particles stay on the surface for the whole run (positions move
+    // by the velocity at every update): every one of them is appended in every frame.
+    I.fSpeedMin = 0.0005f, I.fSpeedMax = 0.002f;
+    I.fGravityMin = 0.01f, I.fGravityMax = 0.03f;
+    I.fRadialAccelMin = -0.01f, I.fRadialAccelMax = 0.01f;
     I.fSizeStart = 1, I.fSizeEnd = 0.5f, I.fSpinStart = 0, I.fSpinEnd = 0;
     I.colColorStart = {1, 1, 1, 1};
     I.colColorEnd = {1, 0, 0, 0};
@@ -119,6 +121,7 @@ void Frames(benchmark::State& state, bool dry) {
         benchmark::Counter(Alive(systems), benchmark::Counter::kIsIterationInvariantRate |
                                                benchmark::Counter::kInvert);
     state.counters["commands_per_frame"] = dc.GetLastFrameCommandCount();
+    state.counters["drawn_per_frame"] = dc.GetLastFrameVertexCount() / 6;
     // One emitter alone.
     dc.BeginScene();
     systems[0].Render(&dc, W);
