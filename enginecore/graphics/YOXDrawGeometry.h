@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "common/YOXRect.h"
+#include "graphics/YOXSpriteQuad.h"
 
 namespace yox {
 
@@ -48,20 +49,30 @@ constexpr YOXRect IntersectSpan(const YOXRect& a, const YOXRect& b) {
             std::min(a.bottom, b.bottom)};
 }
 
+// std::lround (halves away from zero) without the library call for the coordinates a
+// batch holds; x minus its truncation is exact in float arithmetic. No branch on the
+// fraction: it falls either way at random, and a mispredicted branch costs more than the
+// rest together.
+inline long RoundHalfAway(float x) {
+    if (!(std::fabs(x) < 1e9f)) return std::lround(x);
+    const long t = static_cast<long>(x);
+    const float frac = x - static_cast<float>(t);
+    return t + static_cast<long>(frac >= 0.5f) - static_cast<long>(frac <= -0.5f);
+}
+
 struct YOXPointF {
     float x = 0;
     float y = 0;
 };
 
 // The corners of target turned by angle radians (counter-clockwise on screen) about its
-// centre, in the order top-left, top-right, bottom-right, bottom-left.
-inline void RotatedCorners(const YOXRect& target, float angle, YOXPointF out[4]) {
+// centre, in the order top-left, top-right, bottom-right, bottom-left; turn is
+// YOXTurnOf(angle).
+inline void RotatedCorners(const YOXRect& target, const YOXTurn& turn, YOXPointF out[4]) {
     const float cx = (float(target.left) + float(target.right)) * 0.5f;
     const float cy = (float(target.top) + float(target.bottom)) * 0.5f;
     // Screen y grows downwards: turning by -angle there looks counter-clockwise.
-    // Unturned quads (most particles) spare the library calls: sin(x) is x at zero.
-    const bool straight = angle == 0.0f;
-    const float c = straight ? 1.0f : std::cos(angle), s = straight ? -angle : std::sin(-angle);
+    const float c = turn.c, s = turn.s;
     const float xs[4] = {float(target.left), float(target.right), float(target.right),
                          float(target.left)};
     const float ys[4] = {float(target.top), float(target.top), float(target.bottom),
@@ -70,6 +81,9 @@ inline void RotatedCorners(const YOXRect& target, float angle, YOXPointF out[4])
         const float dx = xs[i] - cx, dy = ys[i] - cy;
         out[i] = {cx + dx * c - dy * s, cy + dx * s + dy * c};
     }
+}
+inline void RotatedCorners(const YOXRect& target, float angle, YOXPointF out[4]) {
+    RotatedCorners(target, YOXTurnOf(angle), out);
 }
 
 // The border of rect as lines, every pixel once (blend modes see each pixel once): the

@@ -1,9 +1,11 @@
 #include "render/YOXParticleSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "common/YOXRandom.h"
+#include "graphics/CYOXDC.h"
 #include "graphics/Sprite.h"
 
 namespace {
@@ -275,15 +277,30 @@ int32_t Coord(float v) {
 }
 }  // namespace
 
+// The sprite is resolved once; every particle becomes one quad of a run that the context
+// appends in one go. A particle keeps its angle unless it spins, so the turn of its last
+// drawn angle is kept by slot and computed again only when the angle changed.
 void YOXParticleSystem::Render(CYOXDC* dc, const YOXRect& W) {
     if (!dc || !sprite) return;
-    const YOXRenderColor saved = sprite->color;
-    for (int i = 0; i < nParticlesAlive; ++i) {
+    YOXSpriteSource source;
+    if (!sprite->PrepareQuads(W, source)) return;
+    const float scaleX = sprite->fScaleX;
+    YOXSpriteQuad quads[kMaxParticles];
+    int n = 0;
+    const int alive = std::clamp(nParticlesAlive, 0, kMaxParticles);
+    for (int i = 0; i < alive; ++i) {
         const YOXParticle& p = particles[i];
-        sprite->color = {Channel(p.col.r), Channel(p.col.g), Channel(p.col.b), Channel(p.col.a)};
-        const float scale = sprite->fScaleX * p.fSize;
-        sprite->DrawAt(dc, Coord(p.x + offsetX), Coord(p.y + offsetY), p.fSpin * p.fAge + p.fAngle,
-                       W, scale, scale);
+        const float angle = p.fSpin * p.fAge + p.fAngle;
+        TurnCache& cached = m_turns[i];
+        if (!(cached.angle == angle)) {
+            cached.angle = angle;
+            cached.turn = YOXTurnOf(angle);
+        }
+        const float scale = scaleX * p.fSize;
+        const YOXColor colour =
+            YOXMakeColor(Channel(p.col.r), Channel(p.col.g), Channel(p.col.b), Channel(p.col.a));
+        n += Sprite::MakeQuad(source, Coord(p.x + offsetX), Coord(p.y + offsetY), angle,
+                              cached.turn, scale, scale, colour, quads[n]);
     }
-    sprite->color = saved;
+    if (n > 0) dc->DrawSpriteQuads(source.texture, source.rect, quads, n);
 }
