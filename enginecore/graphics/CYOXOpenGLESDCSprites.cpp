@@ -2,7 +2,10 @@
 // inside the clip area is written straight into the vertex arrays, with the same vertices
 // DrawImage and DrawImageRotated would append. Quads that cross the clip edge take those
 // primitives, which cut them.
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "graphics/CYOXOpenGLESDC.h"
@@ -13,10 +16,17 @@ namespace {
 
 constexpr float kByte = 1.0f / 255.0f;
 
-// The colour of six vertices as the arrays hold it. Stores straight from registers: a
-// local array copied over would be read back right after its narrow stores were made,
-// which stalls the CPU.
+// The colour of six vertices as the arrays hold it. Whole vertices per store: the writes,
+// not the arithmetic, are what a particle costs here.
 inline void PutColours(float* out, YOXColor c) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(c));
+    const __m128i lanes = _mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero);
+    const __m128 f = _mm_mul_ps(_mm_cvtepi32_ps(lanes), _mm_set1_ps(kByte));
+    for (int v = 0; v < 6; ++v)
+        _mm_storeu_ps(out + v * 4, f);
+#else
     const float r = float(YOXColorR(c)) * kByte, g = float(YOXColorG(c)) * kByte,
                 b = float(YOXColorB(c)) * kByte, a = float(YOXColorA(c)) * kByte;
     for (int v = 0; v < 6; ++v) {
@@ -25,16 +35,48 @@ inline void PutColours(float* out, YOXColor c) {
         out[v * 4 + 2] = b;
         out[v * 4 + 3] = a;
     }
+#endif
 }
 
-// One vertex: position and texture coordinates.
-inline void PutPoint(int16_t* pos, float* uv, int v, int16_t x, int16_t y, int16_t z, float u,
-                     float w) {
-    pos[v * 3] = x;
-    pos[v * 3 + 1] = y;
-    pos[v * 3 + 2] = z;
-    uv[v * 2] = u;
-    uv[v * 2 + 1] = w;
+// The corners of a quad in the order top-left, top-right, bottom-right, bottom-left, and
+// the corner of each of its six vertices: DrawImage's two triangles, or DrawImageRotated's
+// fan.
+struct VertexOrder {
+    int corner[6];
+};
+constexpr VertexOrder kStraight = {{0, 1, 3, 2, 3, 1}};
+constexpr VertexOrder kFan = {{0, 1, 2, 0, 2, 3}};
+
+// Texture coordinates of the six vertices for a source (u0, v0)-(u1, v1).
+void FillTexcoords(const VertexOrder& order, float u0, float v0, float u1, float v1,
+                   float out[12]) {
+    const float u[4] = {u0, u1, u1, u0}, v[4] = {v0, v0, v1, v1};
+    for (int k = 0; k < 6; ++k) {
+        out[k * 2] = u[order.corner[k]];
+        out[k * 2 + 1] = v[order.corner[k]];
+    }
+}
+
+// Six vertex positions (x, y, z as int16). On little-endian machines a corner is packed
+// into one 64-bit word and each vertex is one store; the two bytes a store writes beyond
+// its vertex are overwritten by the next one, and the last vertex is stored exactly.
+inline void PutPositions(int16_t* pos, const VertexOrder& order, const int16_t x[4],
+                         const int16_t y[4], int16_t z) {
+    if constexpr (std::endian::native == std::endian::little) {
+        uint64_t packed[4];
+        for (int k = 0; k < 4; ++k)
+            packed[k] = uint64_t(uint16_t(x[k])) | uint64_t(uint16_t(y[k])) << 16 |
+                        uint64_t(uint16_t(z)) << 32;
+        for (int v = 0; v < 5; ++v)
+            std::memcpy(pos + v * 3, &packed[order.corner[v]], 8);
+        std::memcpy(pos + 15, &packed[order.corner[5]], 6);
+    } else {
+        for (int v = 0; v < 6; ++v) {
+            pos[v * 3] = x[order.corner[v]];
+            pos[v * 3 + 1] = y[order.corner[v]];
+            pos[v * 3 + 2] = z;
+        }
+    }
 }
 
 }  // namespace
@@ -51,7 +93,9 @@ int CYOXOpenGLESDC::DrawSpriteQuads(ITextureObject* texture, const YOXRect& sour
 
     const YOXRect s = yox::Normalized(source);
     const float sl = float(s.left), sr = float(s.right), st = float(s.top), sb = float(s.bottom);
+#if !defined(__SSE2__)
     const double al = area.left, ar = area.right, at = area.top, ab = area.bottom;
+#endif
     CYOXGLBatch& batch = *m_pBatch;
     const int16_t z = m_nDepthZ;
     const bool flip = m_bFlip;
@@ -61,20 +105,57 @@ int CYOXOpenGLESDC::DrawSpriteQuads(ITextureObject* texture, const YOXRect& sour
     // Run state and texture scale, set again after anything that may have executed the
     // batch or changed the run.
     bool ready = false;
-    float u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    float fanUV[12] = {}, straightUV[12] = {};
     int drawn = 0;
+#if defined(__SSE2__)
+    const __m128 aL = _mm_set1_ps(float(area.left)), aR = _mm_set1_ps(float(area.right));
+    const __m128 aT = _mm_set1_ps(float(area.top)), aB = _mm_set1_ps(float(area.bottom));
+    const __m128 flipBase = _mm_set1_ps(float(height));
+    // Corners inside the area lie within the int16 guard; flipped ones stay below 2^31
+    // while the surface height does.
+    const bool laneRounding = !flip || std::abs(height) < (1 << 28);
+#endif
     for (int q = 0; q < count; ++q) {
         const YOXSpriteQuad& quad = quads[q];
         const YOXRect& t = quad.target;
         const bool turned = quad.angle != 0.0f;
         bool inside =
             t.left < t.right && t.top < t.bottom && (!turned || std::isfinite(quad.angle));
-        yox::YOXPointF c[4];
+        int16_t x[4], y[4];
         if (inside && turned) {
+#if defined(__SSE2__)
+            const yox::YOXCorners4 k = yox::RotatedCorners4(t, quad.turn);
+            const __m128 in = _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(k.x, aL), _mm_cmple_ps(k.x, aR)),
+                                         _mm_and_ps(_mm_cmpge_ps(k.y, aT), _mm_cmple_ps(k.y, aB)));
+            inside = _mm_movemask_ps(in) == 0xF;
+            if (inside && laneRounding) {
+                alignas(16) int32_t xi[4], yi[4];
+                _mm_store_si128(reinterpret_cast<__m128i*>(xi), yox::RoundHalfAway4(k.x));
+                _mm_store_si128(reinterpret_cast<__m128i*>(yi),
+                                yox::RoundHalfAway4(flip ? _mm_sub_ps(flipBase, k.y) : k.y));
+                for (int j = 0; j < 4; ++j)
+                    x[j] = static_cast<int16_t>(xi[j]), y[j] = static_cast<int16_t>(yi[j]);
+            } else if (inside) {
+                alignas(16) float xf[4], yf[4];
+                _mm_store_ps(xf, k.x);
+                _mm_store_ps(yf, k.y);
+                for (int j = 0; j < 4; ++j) {
+                    x[j] = static_cast<int16_t>(yox::RoundHalfAway(xf[j]));
+                    y[j] = static_cast<int16_t>(yox::RoundHalfAway(float(height) - yf[j]));
+                }
+            }
+#else
+            yox::YOXPointF c[4];
             yox::RotatedCorners(t, quad.turn, c);
             for (const auto& p : c)
                 inside = inside && double(p.x) >= al && double(p.x) <= ar && double(p.y) >= at &&
                          double(p.y) <= ab;
+            for (int j = 0; inside && j < 4; ++j) {
+                x[j] = static_cast<int16_t>(yox::RoundHalfAway(c[j].x));
+                y[j] = static_cast<int16_t>(
+                    yox::RoundHalfAway(flip ? float(height) - c[j].y : c[j].y));
+            }
+#endif
         } else if (inside) {
             inside = t.left >= area.left && t.right <= area.right && t.top >= area.top &&
                      t.bottom <= area.bottom;
@@ -87,40 +168,24 @@ int CYOXOpenGLESDC::DrawSpriteQuads(ITextureObject* texture, const YOXRect& sour
         if (!ready || !batch.Fits(6)) {
             Prepare(6, YOX_PRIM_TEXTURED, name);
             SelectTexture(texture, name);
-            u0 = sl * m_fInvTexW, u1 = sr * m_fInvTexW;
-            v0 = st * m_fInvTexH, v1 = sb * m_fInvTexH;
+            const float u0 = sl * m_fInvTexW, u1 = sr * m_fInvTexW;
+            const float v0 = st * m_fInvTexH, v1 = sb * m_fInvTexH;
+            FillTexcoords(kFan, u0, v0, u1, v1, fanUV);
+            FillTexcoords(kStraight, u0, v0, u1, v1, straightUV);
             ready = true;
         }
         const int i = batch.Append(6);
-        int16_t* pos = &batch.positions[i * 3];
-        float* uv = &batch.texcoords[i * 2];
         drawn = 1;
         if (turned) {
-            // A triangle fan over the turned corners, as DrawImageRotated appends it.
-            int16_t x[4], y[4];
-            for (int k = 0; k < 4; ++k) {
-                x[k] = static_cast<int16_t>(yox::RoundHalfAway(c[k].x));
-                y[k] = static_cast<int16_t>(
-                    yox::RoundHalfAway(flip ? float(height) - c[k].y : c[k].y));
-            }
-            PutPoint(pos, uv, 0, x[0], y[0], z, u0, v0);
-            PutPoint(pos, uv, 1, x[1], y[1], z, u1, v0);
-            PutPoint(pos, uv, 2, x[2], y[2], z, u1, v1);
-            PutPoint(pos, uv, 3, x[0], y[0], z, u0, v0);
-            PutPoint(pos, uv, 4, x[2], y[2], z, u1, v1);
-            PutPoint(pos, uv, 5, x[3], y[3], z, u0, v1);
+            PutPositions(&batch.positions[i * 3], kFan, x, y, z);
+            std::memcpy(&batch.texcoords[i * 2], fanUV, sizeof fanUV);
             PutColours(&batch.colours[i * 4], YOXModulateColor(quad.colour, tint));
         } else {
-            // Two triangles as DrawImage appends them.
-            const int16_t x0 = int16_t(t.left), x1 = int16_t(t.right);
-            const int16_t y0 = int16_t(flip ? height - t.top : t.top);
-            const int16_t y1 = int16_t(flip ? height - t.bottom : t.bottom);
-            PutPoint(pos, uv, 0, x0, y0, z, u0, v0);
-            PutPoint(pos, uv, 1, x1, y0, z, u1, v0);
-            PutPoint(pos, uv, 2, x0, y1, z, u0, v1);
-            PutPoint(pos, uv, 3, x1, y1, z, u1, v1);
-            PutPoint(pos, uv, 4, x0, y1, z, u0, v1);
-            PutPoint(pos, uv, 5, x1, y0, z, u1, v0);
+            x[0] = x[3] = int16_t(t.left), x[1] = x[2] = int16_t(t.right);
+            y[0] = y[1] = int16_t(flip ? height - t.top : t.top);
+            y[2] = y[3] = int16_t(flip ? height - t.bottom : t.bottom);
+            PutPositions(&batch.positions[i * 3], kStraight, x, y, z);
+            std::memcpy(&batch.texcoords[i * 2], straightUV, sizeof straightUV);
             PutColours(&batch.colours[i * 4],
                        plainColour ? quad.colour : YOXModulateColor(quad.colour, tint));
         }

@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <functional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "common/YOXRect.h"
 #include "graphics/YOXSpriteQuad.h"
 
@@ -60,6 +64,18 @@ inline long RoundHalfAway(float x) {
     return t + static_cast<long>(frac >= 0.5f) - static_cast<long>(frac <= -0.5f);
 }
 
+#if defined(__SSE2__)
+// RoundHalfAway in four lanes, for values below 2^31 in magnitude.
+inline __m128i RoundHalfAway4(__m128 v) {
+    const __m128i t = _mm_cvttps_epi32(v);
+    const __m128 frac = _mm_sub_ps(v, _mm_cvtepi32_ps(t));
+    // Compare masks are -1 where they hold.
+    const __m128i up = _mm_castps_si128(_mm_cmpge_ps(frac, _mm_set1_ps(0.5f)));
+    const __m128i down = _mm_castps_si128(_mm_cmple_ps(frac, _mm_set1_ps(-0.5f)));
+    return _mm_add_epi32(_mm_sub_epi32(t, up), down);
+}
+#endif
+
 struct YOXPointF {
     float x = 0;
     float y = 0;
@@ -67,8 +83,33 @@ struct YOXPointF {
 
 // The corners of target turned by angle radians (counter-clockwise on screen) about its
 // centre, in the order top-left, top-right, bottom-right, bottom-left; turn is
-// YOXTurnOf(angle).
+// YOXTurnOf(angle). Four lanes at once where the CPU has them: an emitter turns a quad for
+// every particle, and every turned quad of both contexts comes through here, so a run of
+// particles and the same quads drawn one by one land on the same pixels.
+#if defined(__SSE2__)
+struct YOXCorners4 {
+    __m128 x, y;
+};
+inline YOXCorners4 RotatedCorners4(const YOXRect& target, const YOXTurn& turn) {
+    const float l = float(target.left), r = float(target.right);
+    const float t = float(target.top), b = float(target.bottom);
+    const __m128 cx = _mm_set1_ps((l + r) * 0.5f), cy = _mm_set1_ps((t + b) * 0.5f);
+    // Screen y grows downwards: turning by -angle there looks counter-clockwise.
+    const __m128 c = _mm_set1_ps(turn.c), s = _mm_set1_ps(turn.s);
+    const __m128 dx = _mm_sub_ps(_mm_setr_ps(l, r, r, l), cx);
+    const __m128 dy = _mm_sub_ps(_mm_setr_ps(t, t, b, b), cy);
+    return {_mm_sub_ps(_mm_add_ps(cx, _mm_mul_ps(dx, c)), _mm_mul_ps(dy, s)),
+            _mm_add_ps(_mm_add_ps(cy, _mm_mul_ps(dx, s)), _mm_mul_ps(dy, c))};
+}
+#endif
+
 inline void RotatedCorners(const YOXRect& target, const YOXTurn& turn, YOXPointF out[4]) {
+#if defined(__SSE2__)
+    const YOXCorners4 k = RotatedCorners4(target, turn);
+    static_assert(sizeof(YOXPointF) == 2 * sizeof(float));
+    _mm_storeu_ps(&out[0].x, _mm_unpacklo_ps(k.x, k.y));
+    _mm_storeu_ps(&out[2].x, _mm_unpackhi_ps(k.x, k.y));
+#else
     const float cx = (float(target.left) + float(target.right)) * 0.5f;
     const float cy = (float(target.top) + float(target.bottom)) * 0.5f;
     // Screen y grows downwards: turning by -angle there looks counter-clockwise.
@@ -81,6 +122,7 @@ inline void RotatedCorners(const YOXRect& target, const YOXTurn& turn, YOXPointF
         const float dx = xs[i] - cx, dy = ys[i] - cy;
         out[i] = {cx + dx * c - dy * s, cy + dx * s + dy * c};
     }
+#endif
 }
 inline void RotatedCorners(const YOXRect& target, float angle, YOXPointF out[4]) {
     RotatedCorners(target, YOXTurnOf(angle), out);
