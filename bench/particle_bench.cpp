@@ -1,6 +1,7 @@
 // Particles: 10,000 live particles (50 emitters of 200) stepped and drawn per frame.
 // Reports the CPU time per particle for the update alone, for the update with the batch
-// append (UpdateAndAppend, into a context that runs dry) and for whole OpenGL frames
+// append (UpdateAndAppend, into a context that runs dry; UpdateAndAppendUnturned with
+// particles that are not turned) and for whole OpenGL frames
 // (UpdateAndDrawGL), and the draw commands one emitter costs per frame (one per emitter and
 // texture is the target).
 #include <benchmark/benchmark.h>
@@ -78,7 +79,9 @@ BENCHMARK(UpdateParticles)->Unit(benchmark::kMicrosecond);
 // (llvmpipe without a GPU, so the frame includes software rasterization), or into a
 // context that runs dry (batches counted and emptied without OpenGL), which measures the
 // update and the batch append alone.
-void Frames(benchmark::State& state, bool dry) {
+// Particles keep the angle of their direction (no spin): every quad is turned. With
+// unturned set, their angles are cleared and every quad is drawn straight.
+void Frames(benchmark::State& state, bool dry, bool unturned = false) {
     CYOXContext* ctx = CYOXContext::Create();
     CYOXContext* previous = CYOXContext::SetCurrent(ctx);
     YOXCoreCfg cfg;
@@ -104,8 +107,12 @@ void Frames(benchmark::State& state, bool dry) {
     Sprite sprite;
     sprite.SetFile("spark.png");
     auto systems = Filled();
-    for (auto& s : systems)
+    for (auto& s : systems) {
         s.sprite = &sprite;
+        if (unturned)
+            for (auto& p : s.particles)
+                p.fAngle = 0;
+    }
     const YOXRect W{0, 1024, 0, 768};
     YOXSetCurrentDC(&dc);
     for (auto _ : state) {
@@ -138,6 +145,11 @@ void UpdateAndAppend(benchmark::State& state) {
     Frames(state, true);
 }
 BENCHMARK(UpdateAndAppend)->Unit(benchmark::kMicrosecond);
+
+void UpdateAndAppendUnturned(benchmark::State& state) {
+    Frames(state, true, true);
+}
+BENCHMARK(UpdateAndAppendUnturned)->Unit(benchmark::kMicrosecond);
 
 void UpdateAndDrawGL(benchmark::State& state) {
     Frames(state, false);

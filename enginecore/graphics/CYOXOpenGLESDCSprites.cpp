@@ -57,9 +57,16 @@ void FillTexcoords(const VertexOrder& order, float u0, float v0, float u1, float
     }
 }
 
-// Six vertex positions (x, y, z as int16). On little-endian machines a corner is packed
-// into one 64-bit word and each vertex is one store; the two bytes a store writes beyond
+// Six vertex positions (x, y, z as int16) from the corners packed into 64-bit words
+// (x | y << 16 | z << 32): each vertex is one store; the two bytes a store writes beyond
 // its vertex are overwritten by the next one, and the last vertex is stored exactly.
+inline void PutPacked(int16_t* pos, const VertexOrder& order, const uint64_t packed[4]) {
+    for (int v = 0; v < 5; ++v)
+        std::memcpy(pos + v * 3, &packed[order.corner[v]], 8);
+    std::memcpy(pos + 15, &packed[order.corner[5]], 6);
+}
+
+// The same from corner coordinates.
 inline void PutPositions(int16_t* pos, const VertexOrder& order, const int16_t x[4],
                          const int16_t y[4], int16_t z) {
     if constexpr (std::endian::native == std::endian::little) {
@@ -67,9 +74,7 @@ inline void PutPositions(int16_t* pos, const VertexOrder& order, const int16_t x
         for (int k = 0; k < 4; ++k)
             packed[k] = uint64_t(uint16_t(x[k])) | uint64_t(uint16_t(y[k])) << 16 |
                         uint64_t(uint16_t(z)) << 32;
-        for (int v = 0; v < 5; ++v)
-            std::memcpy(pos + v * 3, &packed[order.corner[v]], 8);
-        std::memcpy(pos + 15, &packed[order.corner[5]], 6);
+        PutPacked(pos, order, packed);
     } else {
         for (int v = 0; v < 6; ++v) {
             pos[v * 3] = x[order.corner[v]];
@@ -78,6 +83,16 @@ inline void PutPositions(int16_t* pos, const VertexOrder& order, const int16_t x
         }
     }
 }
+
+#if defined(__SSE2__)
+// Corner coordinates in four int32 lanes (cut to int16) packed as PutPacked takes them.
+inline void Pack4(__m128i x, __m128i y, __m128i zLanes, uint64_t packed[4]) {
+    const __m128i xy =
+        _mm_or_si128(_mm_and_si128(x, _mm_set1_epi32(0xFFFF)), _mm_slli_epi32(y, 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(packed), _mm_unpacklo_epi32(xy, zLanes));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(packed + 2), _mm_unpackhi_epi32(xy, zLanes));
+}
+#endif
 
 }  // namespace
 
@@ -114,6 +129,7 @@ int CYOXOpenGLESDC::DrawSpriteQuads(ITextureObject* texture, const YOXRect& sour
     // Corners inside the area lie within the int16 guard; flipped ones stay below 2^31
     // while the surface height does.
     const bool laneRounding = !flip || std::abs(height) < (1 << 28);
+    const __m128i zLanes = _mm_set1_epi32(uint16_t(z));
 #endif
     for (int q = 0; q < count; ++q) {
         const YOXSpriteQuad& quad = quads[q];
@@ -122,6 +138,8 @@ int CYOXOpenGLESDC::DrawSpriteQuads(ITextureObject* texture, const YOXRect& sour
         bool inside =
             t.left < t.right && t.top < t.bottom && (!turned || std::isfinite(quad.angle));
         int16_t x[4], y[4];
+        alignas(16) uint64_t packed[4];
+        bool havePacked = false;
         if (inside && turned) {
 #if defined(__SSE2__)
             const yox::YOXCorners4 k = yox::RotatedCorners4(t, quad.turn);
@@ -129,12 +147,9 @@ int CYOXOpenGLESDC::DrawSpriteQuads(ITextureObject* texture, const YOXRect& sour
                                          _mm_and_ps(_mm_cmpge_ps(k.y, aT), _mm_cmple_ps(k.y, aB)));
             inside = _mm_movemask_ps(in) == 0xF;
             if (inside && laneRounding) {
-                alignas(16) int32_t xi[4], yi[4];
-                _mm_store_si128(reinterpret_cast<__m128i*>(xi), yox::RoundHalfAway4(k.x));
-                _mm_store_si128(reinterpret_cast<__m128i*>(yi),
-                                yox::RoundHalfAway4(flip ? _mm_sub_ps(flipBase, k.y) : k.y));
-                for (int j = 0; j < 4; ++j)
-                    x[j] = static_cast<int16_t>(xi[j]), y[j] = static_cast<int16_t>(yi[j]);
+                Pack4(yox::RoundHalfAway4(k.x),
+                      yox::RoundHalfAway4(flip ? _mm_sub_ps(flipBase, k.y) : k.y), zLanes, packed);
+                havePacked = true;
             } else if (inside) {
                 alignas(16) float xf[4], yf[4];
                 _mm_store_ps(xf, k.x);
@@ -177,7 +192,10 @@ int CYOXOpenGLESDC::DrawSpriteQuads(ITextureObject* texture, const YOXRect& sour
         const int i = batch.Append(6);
         drawn = 1;
         if (turned) {
-            PutPositions(&batch.positions[i * 3], kFan, x, y, z);
+            if (havePacked)
+                PutPacked(&batch.positions[i * 3], kFan, packed);
+            else
+                PutPositions(&batch.positions[i * 3], kFan, x, y, z);
             std::memcpy(&batch.texcoords[i * 2], fanUV, sizeof fanUV);
             PutColours(&batch.colours[i * 4], YOXModulateColor(quad.colour, tint));
         } else {

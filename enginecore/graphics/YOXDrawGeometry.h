@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -91,13 +92,20 @@ struct YOXCorners4 {
     __m128 x, y;
 };
 inline YOXCorners4 RotatedCorners4(const YOXRect& target, const YOXTurn& turn) {
-    const float l = float(target.left), r = float(target.right);
-    const float t = float(target.top), b = float(target.bottom);
-    const __m128 cx = _mm_set1_ps((l + r) * 0.5f), cy = _mm_set1_ps((t + b) * 0.5f);
+    static_assert(sizeof(YOXRect) == 16 && offsetof(YOXRect, right) == 4 &&
+                  offsetof(YOXRect, top) == 8 && offsetof(YOXRect, bottom) == 12);
+    // (left, right, top, bottom) as floats, then the corners' x (l, r, r, l), y (t, t, b, b)
+    // and the centre ((l + r) / 2, (t + b) / 2).
+    const __m128 f = _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&target)));
+    const __m128 xs = _mm_shuffle_ps(f, f, _MM_SHUFFLE(0, 1, 1, 0));
+    const __m128 ys = _mm_shuffle_ps(f, f, _MM_SHUFFLE(3, 3, 2, 2));
+    const __m128 half =
+        _mm_mul_ps(_mm_add_ps(f, _mm_shuffle_ps(f, f, _MM_SHUFFLE(2, 3, 0, 1))), _mm_set1_ps(0.5f));
+    const __m128 cx = _mm_shuffle_ps(half, half, _MM_SHUFFLE(0, 0, 0, 0));
+    const __m128 cy = _mm_shuffle_ps(half, half, _MM_SHUFFLE(2, 2, 2, 2));
     // Screen y grows downwards: turning by -angle there looks counter-clockwise.
     const __m128 c = _mm_set1_ps(turn.c), s = _mm_set1_ps(turn.s);
-    const __m128 dx = _mm_sub_ps(_mm_setr_ps(l, r, r, l), cx);
-    const __m128 dy = _mm_sub_ps(_mm_setr_ps(t, t, b, b), cy);
+    const __m128 dx = _mm_sub_ps(xs, cx), dy = _mm_sub_ps(ys, cy);
     return {_mm_sub_ps(_mm_add_ps(cx, _mm_mul_ps(dx, c)), _mm_mul_ps(dy, s)),
             _mm_add_ps(_mm_add_ps(cy, _mm_mul_ps(dx, s)), _mm_mul_ps(dy, c))};
 }
