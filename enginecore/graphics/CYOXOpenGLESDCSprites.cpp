@@ -135,8 +135,12 @@ int CYOXOpenGLESDC::DrawSpriteQuads(ITextureObject* texture, const YOXRect& sour
         const YOXSpriteQuad& quad = quads[q];
         const YOXRect& t = quad.target;
         const bool turned = quad.angle != 0.0f;
-        bool inside =
-            t.left < t.right && t.top < t.bottom && (!turned || std::isfinite(quad.angle));
+        // Small turned quads may be drawn in place (DrawImageRotated decides): they go the
+        // long way.
+        bool inside = t.left < t.right && t.top < t.bottom &&
+                      (!turned ||
+                       (std::isfinite(quad.angle) && (yox::SpanWidth(t) > yox::kSmallTurnExtent ||
+                                                      yox::SpanHeight(t) > yox::kSmallTurnExtent)));
         int16_t x[4], y[4];
         alignas(16) uint64_t packed[4];
         bool havePacked = false;

@@ -136,6 +136,15 @@ inline void RotatedCorners(const YOXRect& target, float angle, YOXPointF out[4])
     RotatedCorners(target, YOXTurnOf(angle), out);
 }
 
+// Targets up to this size in both directions are checked for turns that change no pixel.
+constexpr int64_t kSmallTurnExtent = 3;
+
+// Whether target turned by angle (counter-clockwise on screen) covers exactly the pixels
+// of the unturned target, a pixel being covered when its centre turned back lands inside
+// the target (as the software context draws). False for targets larger than
+// kSmallTurnExtent. A 2 x 2 target keeps its pixels at every angle.
+bool TurnKeepsPixels(const YOXRect& target, float angle);
+
 // The border of rect as lines, every pixel once (blend modes see each pixel once): the
 // top and bottom rows whole, the left and right columns between them. line(from, to)
 // draws from `from` up to, not including, `to` and returns nonzero when it drew.
