@@ -1,6 +1,7 @@
 // Particles: 10,000 live particles (50 emitters of 200) stepped and drawn per frame.
 // Reports the CPU time per particle for the update alone, for the update with the batch
-// append (UpdateAndAppend, into a context that runs dry) and for whole OpenGL frames
+// append (UpdateAndAppend, into a context that runs dry; UpdateAndAppendUnturned with
+// particles that are not turned) and for whole OpenGL frames
 // (UpdateAndDrawGL), and the draw commands one emitter costs per frame (one per emitter and
 // texture is the target).
 #include <benchmark/benchmark.h>
@@ -28,9 +29,11 @@ YOXParticleInfo BurstInfo() {
     I.fLifetime = -1;
     I.fParticleLifeMin = I.fParticleLifeMax = 1000;  // they stay alive
     I.fSpread = 6.28f;
-    I.fSpeedMin = 0.5f, I.fSpeedMax = 2;
-    I.fGravityMin = 1, I.fGravityMax = 3;
-    I.fRadialAccelMin = -1, I.fRadialAccelMax = 1;
+    // Slow enough that the particles stay on the surface for the whole run (positions move
+    // by the velocity at every update): every one of them is appended in every frame.
+    I.fSpeedMin = 0.0005f, I.fSpeedMax = 0.002f;
+    I.fGravityMin = 0.01f, I.fGravityMax = 0.03f;
+    I.fRadialAccelMin = -0.01f, I.fRadialAccelMax = 0.01f;
     I.fSizeStart = 1, I.fSizeEnd = 0.5f, I.fSpinStart = 0, I.fSpinEnd = 0;
     I.colColorStart = {1, 1, 1, 1};
     I.colColorEnd = {1, 0, 0, 0};
@@ -76,7 +79,9 @@ BENCHMARK(UpdateParticles)->Unit(benchmark::kMicrosecond);
 // (llvmpipe without a GPU, so the frame includes software rasterization), or into a
 // context that runs dry (batches counted and emptied without OpenGL), which measures the
 // update and the batch append alone.
-void Frames(benchmark::State& state, bool dry) {
+// Particles keep the angle of their direction (no spin): every quad is turned. With
+// unturned set, their angles are cleared and every quad is drawn straight.
+void Frames(benchmark::State& state, bool dry, bool unturned = false) {
     CYOXContext* ctx = CYOXContext::Create();
     CYOXContext* previous = CYOXContext::SetCurrent(ctx);
     YOXCoreCfg cfg;
@@ -102,8 +107,12 @@ void Frames(benchmark::State& state, bool dry) {
     Sprite sprite;
     sprite.SetFile("spark.png");
     auto systems = Filled();
-    for (auto& s : systems)
+    for (auto& s : systems) {
         s.sprite = &sprite;
+        if (unturned)
+            for (auto& p : s.particles)
+                p.fAngle = 0;
+    }
     const YOXRect W{0, 1024, 0, 768};
     YOXSetCurrentDC(&dc);
     for (auto _ : state) {
@@ -119,6 +128,7 @@ void Frames(benchmark::State& state, bool dry) {
         benchmark::Counter(Alive(systems), benchmark::Counter::kIsIterationInvariantRate |
                                                benchmark::Counter::kInvert);
     state.counters["commands_per_frame"] = dc.GetLastFrameCommandCount();
+    state.counters["drawn_per_frame"] = dc.GetLastFrameVertexCount() / 6;
     // One emitter alone.
     dc.BeginScene();
     systems[0].Render(&dc, W);
@@ -135,6 +145,11 @@ void UpdateAndAppend(benchmark::State& state) {
     Frames(state, true);
 }
 BENCHMARK(UpdateAndAppend)->Unit(benchmark::kMicrosecond);
+
+void UpdateAndAppendUnturned(benchmark::State& state) {
+    Frames(state, true, true);
+}
+BENCHMARK(UpdateAndAppendUnturned)->Unit(benchmark::kMicrosecond);
 
 void UpdateAndDrawGL(benchmark::State& state) {
     Frames(state, false);

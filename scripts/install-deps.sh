@@ -7,6 +7,8 @@ packages=(
   # toolchain and test frameworks
   cmake g++ make ninja-build pkg-config ccache clang libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format
+  # profiling the benchmarks (perf record -g)
+  linux-perf
   # packaging (cpack -G DEB: dpkg-shlibdeps, file; the desktop entry's check)
   dpkg-dev file desktop-file-utils
   # scripting

@@ -16,6 +16,7 @@
 #include "common/YOXPoint.h"
 #include "common/YOXRect.h"
 #include "graphics/YOXColor.h"
+#include "graphics/YOXSpriteQuad.h"
 
 class ITextureObject;
 class IYOXCoreCfg;
@@ -87,6 +88,13 @@ public:
     // about the target's centre.
     virtual int DrawImageRotated(ITextureObject* texture, const YOXRect& source,
                                  const YOXRect& target, YOXColor colour, float angle) = 0;
+    // One quad as a sprite draws it: turned when its angle is not 0, otherwise copied when
+    // target and source have the same size and scaled when they differ.
+    int DrawSpriteQuad(ITextureObject* texture, const YOXRect& source, const YOXSpriteQuad& quad);
+    // A run of quads of one texture and source rectangle (the particles of an emitter),
+    // drawn exactly as DrawSpriteQuad draws each in turn. Returns 1 when any was drawn.
+    virtual int DrawSpriteQuads(ITextureObject* texture, const YOXRect& source,
+                                const YOXSpriteQuad* quads, int count);
 
     // ---- Vertex records: a recorded run of drawing replayed as it was.
     virtual int IsRecordValid(YOXRecordHandle handle) = 0;

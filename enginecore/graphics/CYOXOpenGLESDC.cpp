@@ -227,22 +227,7 @@ void CYOXOpenGLESDC::PutQuad(int i, int l, int t, int r, int b, float u0, float 
         std::memcpy(out + v * 4, order[v], sizeof c0);
 }
 
-namespace {
-
-// std::lround (halves away from zero) without the library call for the coordinates a
-// batch holds; x minus its truncation is exact in float arithmetic.
-inline long RoundHalfAway(float x) {
-    if (!(std::fabs(x) < 1e9f)) return std::lround(x);
-    long t = static_cast<long>(x);
-    const float frac = x - static_cast<float>(t);
-    if (frac >= 0.5f)
-        ++t;
-    else if (frac <= -0.5f)
-        --t;
-    return t;
-}
-
-}  // namespace
+using yox::RoundHalfAway;
 
 void CYOXOpenGLESDC::PutVertex(int i, float x, float y, float u, float v, YOXColor colour) {
     CYOXGLBatch& b = *m_pBatch;

@@ -56,6 +56,10 @@ public:
                         YOXColor colour) override;
     int DrawImageRotated(ITextureObject* texture, const YOXRect& source, const YOXRect& target,
                          YOXColor colour, float angle) override;
+    // Quads that lie inside the clip area go straight into the vertex arrays; the others
+    // (and all of them under a scaling transform) take the generic path.
+    int DrawSpriteQuads(ITextureObject* texture, const YOXRect& source, const YOXSpriteQuad* quads,
+                        int count) override;
 
     int IsRecordValid(YOXRecordHandle handle) override;
     YOXRecordHandle CreateRecord() override;

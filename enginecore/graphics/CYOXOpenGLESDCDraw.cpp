@@ -120,12 +120,40 @@ int CYOXOpenGLESDC::DrawImageRotated(ITextureObject* texture, const YOXRect& sou
     if (IsSpanEmpty(t) || !std::isfinite(angle)) return 0;
     const YOXRect area = DrawArea();
     if (IsSpanEmpty(area)) return 0;
-    yox::YOXPointF c[4];
-    yox::RotatedCorners(t, angle, c);
     // A target given right to left (bottom to top) mirrors the picture before it turns.
     const bool flipX = target.left > target.right, flipY = target.top > target.bottom;
     const double ul = flipX ? s.right : s.left, ur = flipX ? s.left : s.right;
     const double vt = flipY ? s.bottom : s.top, vb = flipY ? s.top : s.bottom;
+    // Whole-pixel corners cannot hold the turned shape of a quad of a few pixels: rounded
+    // one by one they cut a 2 x 2 particle down to a sliver of one or two pixels. When the
+    // turn changes none of its pixels, the target is drawn in place with the texture turned
+    // inside it (the texture coordinates of its corners turned back about its centre).
+    if (t.left >= area.left && t.right <= area.right && t.top >= area.top &&
+        t.bottom <= area.bottom && yox::TurnKeepsPixels(t, angle)) {
+        const uint32_t name = texture->GetGLName();
+        if (name == 0) return 0;
+        Prepare(6, YOX_PRIM_TEXTURED, name);
+        SelectTexture(texture, name);
+        const YOXColor col = YOXModulateColor(colour, m_colour);
+        const double cx = (double(t.left) + t.right) * 0.5, cy = (double(t.top) + t.bottom) * 0.5;
+        const double cs = std::cos(angle), sn = std::sin(-angle);
+        const double w = double(yox::SpanWidth(t)), h = double(yox::SpanHeight(t));
+        int i = m_pBatch->Append(6);
+        auto put = [&](int x, int y) {
+            const double dx = x - cx, dy = y - cy;
+            const double ux = cx + dx * cs + dy * sn, uy = cy - dx * sn + dy * cs;
+            const double u = ul + (ux - t.left) / w * (ur - ul),
+                         v = vt + (uy - t.top) / h * (vb - vt);
+            PutVertex(i++, float(x), float(y), float(u) * m_fInvTexW, float(v) * m_fInvTexH, col);
+        };
+        // The fan of the turned path: top-left, top-right, bottom-right; top-left,
+        // bottom-right, bottom-left.
+        put(t.left, t.top), put(t.right, t.top), put(t.right, t.bottom);
+        put(t.left, t.top), put(t.right, t.bottom), put(t.left, t.bottom);
+        return 1;
+    }
+    yox::YOXPointF c[4];
+    yox::RotatedCorners(t, angle, c);
     ClipPoly poly;
     poly.n = 4;
     poly.v[0] = {c[0].x, c[0].y, ul, vt};

@@ -217,28 +217,31 @@ void Sprite::Draw(CYOXDC* dc, const YOXRect& W) {
     drawOnce(target, color.Get());
 }
 
-void Sprite::DrawAt(CYOXDC* dc, int cx, int cy, float angle, const YOXRect& W, float sx, float sy) {
-    if (!dc || file.empty() || Resolve() == -1) return;
+bool Sprite::PrepareQuads(const YOXRect& W, YOXSpriteSource& out) {
+    if (file.empty() || Resolve() == -1) return false;
     IYOXTexture* texture = GetTexture();
     ITextureObject* object = texture ? texture->GetTextureObject() : nullptr;
-    if (!object) return;
+    if (!object) return false;
     if (Rect.IsEmpty()) Rect = YOXRect(0, texture->GetWidth(), 0, texture->GetHeight());
-    const int64_t sw = Rect.Width(), sh = Rect.Height();
-    if (IsScaleByWnd && sw > 0 && sh > 0) {
-        sx *= static_cast<float>(W.Width()) / static_cast<float>(sw);
-        sy *= static_cast<float>(W.Height()) / static_cast<float>(sh);
+    out.texture = object;
+    out.rect = Rect;
+    out.sw = Rect.Width();
+    out.sh = Rect.Height();
+    out.byWindow = IsScaleByWnd && out.sw > 0 && out.sh > 0;
+    if (out.byWindow) {
+        out.ratioX = static_cast<float>(W.Width()) / static_cast<float>(out.sw);
+        out.ratioY = static_cast<float>(W.Height()) / static_cast<float>(out.sh);
     }
-    const int64_t w = sx == 1.0f ? sw : static_cast<int64_t>(static_cast<float>(sw) * sx);
-    const int64_t h = sy == 1.0f ? sh : static_cast<int64_t>(static_cast<float>(sh) * sy);
-    if (w <= 1 || h <= 1) return;
-    const YOXRect target(static_cast<int32_t>(cx - (w >> 1)), static_cast<int32_t>(cx + (w >> 1)),
-                         static_cast<int32_t>(cy - (h >> 1)), static_cast<int32_t>(cy + (h >> 1)));
-    if (angle != 0.0f)
-        dc->DrawImageRotated(object, Rect, target, color.Get(), angle);
-    else if (sw == (w & ~int64_t{1}) && sh == (h & ~int64_t{1}))
-        dc->DrawImage(object, Rect, target, color.Get());
-    else
-        dc->DrawImageScaled(object, Rect, target, color.Get());
+    return true;
+}
+
+void Sprite::DrawAt(CYOXDC* dc, int cx, int cy, float angle, const YOXRect& W, float sx, float sy) {
+    YOXSpriteSource src;
+    YOXSpriteQuad quad;
+    if (!dc || !PrepareQuads(W, src) ||
+        !MakeQuad(src, cx, cy, angle, YOXTurnOf(angle), sx, sy, color.Get(), quad))
+        return;
+    dc->DrawSpriteQuad(src.texture, src.rect, quad);
 }
 
 bool Sprite::Serial(CIArchive& ar) {

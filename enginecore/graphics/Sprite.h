@@ -10,12 +10,14 @@
 #include "common/CYOXString.h"
 #include "common/YOXPoint.h"
 #include "common/YOXRect.h"
+#include "graphics/YOXSpriteQuad.h"
 #include "render/YOXRenderColor.h"
 
 class CIArchive;
 class CIEditHook;
 class CYOXDC;
 class IYOXTexture;
+class ITextureObject;
 
 // Alignment of the image inside the window rectangle ("nAlign").
 enum YOXSpriteAlign : int {
@@ -31,6 +33,15 @@ enum YOXSpriteScale : int {
     SPRITE_SCALE_BY_WIDTH = 1,
     SPRITE_SCALE_BY_HEIGHT = 2,
     SPRITE_SCALE_BY_AREA = 3,
+};
+
+// What a sprite draws many quads with, resolved once (see Sprite::PrepareQuads).
+struct YOXSpriteSource {
+    ITextureObject* texture = nullptr;
+    YOXRect rect;            // source rectangle
+    int64_t sw = 0, sh = 0;  // its size
+    bool byWindow = false;   // scaled by the window: the scales are multiplied by the ratios
+    float ratioX = 1.0f, ratioY = 1.0f;
 };
 
 class Sprite {
@@ -49,6 +60,14 @@ public:
     void Draw(CYOXDC* dc, const YOXRect& W);
     // Draws centred at (cx, cy), turned by angle, scaled by sx and sy, without outline.
     void DrawAt(CYOXDC* dc, int cx, int cy, float angle, const YOXRect& W, float sx, float sy);
+    // DrawAt in two halves, for drawing many quads with one sprite: the texture and source
+    // rectangle resolved once for window rectangle W (false: nothing can be drawn), then the
+    // quad DrawAt draws at (cx, cy) in colour (false: 1 pixel or less wide or high). turn is
+    // YOXTurnOf(angle).
+    bool PrepareQuads(const YOXRect& W, YOXSpriteSource& out);
+    static inline bool MakeQuad(const YOXSpriteSource& src, int cx, int cy, float angle,
+                                const YOXTurn& turn, float sx, float sy, YOXColor colour,
+                                YOXSpriteQuad& out);
     // New file; the texture handle, the retry time and the source rectangle start over.
     void SetFile(const char* name);
     // Forgets the resolved texture, the retry time and the source rectangle.
@@ -93,3 +112,22 @@ private:
     int32_t m_nReplacedTexture = -1;
     YOXColor m_nReplacedColor = 0;
 };
+
+// Inline: an emitter makes one quad per particle and frame.
+inline bool Sprite::MakeQuad(const YOXSpriteSource& src, int cx, int cy, float angle,
+                             const YOXTurn& turn, float sx, float sy, YOXColor colour,
+                             YOXSpriteQuad& out) {
+    if (src.byWindow) {
+        sx *= src.ratioX;
+        sy *= src.ratioY;
+    }
+    const int64_t w = sx == 1.0f ? src.sw : static_cast<int64_t>(static_cast<float>(src.sw) * sx);
+    const int64_t h = sy == 1.0f ? src.sh : static_cast<int64_t>(static_cast<float>(src.sh) * sy);
+    if (w <= 1 || h <= 1) return false;
+    out.target = YOXRect(static_cast<int32_t>(cx - (w >> 1)), static_cast<int32_t>(cx + (w >> 1)),
+                         static_cast<int32_t>(cy - (h >> 1)), static_cast<int32_t>(cy + (h >> 1)));
+    out.colour = colour;
+    out.angle = angle;
+    out.turn = turn;
+    return true;
+}

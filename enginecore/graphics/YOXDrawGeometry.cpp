@@ -1,5 +1,6 @@
 #include "graphics/YOXDrawGeometry.h"
 
+#include <cmath>
 #include <vector>
 
 namespace yox {
@@ -65,6 +66,26 @@ bool EllipseSpans(const YOXRect& r, bool outline,
         span(y, rect.left + a[j], rect.left + innerA);
         span(y, rect.left + innerB + 1, rect.left + b[j] + 1);
     }
+    return true;
+}
+
+bool TurnKeepsPixels(const YOXRect& t, float angle) {
+    const int64_t w = SpanWidth(t), h = SpanHeight(t);
+    if (w <= 0 || h <= 0 || w > kSmallTurnExtent || h > kSmallTurnExtent) return false;
+    const double cx = (double(t.left) + t.right) * 0.5, cy = (double(t.top) + t.bottom) * 0.5;
+    const double c = std::cos(angle), sn = std::sin(-angle);
+    // Pixel centres farther from the centre than the corners are never covered.
+    const double reach = std::sqrt(double(w * w + h * h)) * 0.5;
+    const int64_t x0 = int64_t(std::floor(cx - reach - 0.5)), x1 = int64_t(std::ceil(cx + reach));
+    const int64_t y0 = int64_t(std::floor(cy - reach - 0.5)), y1 = int64_t(std::ceil(cy + reach));
+    for (int64_t y = y0; y <= y1; ++y)
+        for (int64_t x = x0; x <= x1; ++x) {
+            const double dx = double(x) + 0.5 - cx, dy = double(y) + 0.5 - cy;
+            const double ux = cx + dx * c + dy * sn, uy = cy - dx * sn + dy * c;
+            const bool covered = !(ux < t.left || ux >= t.right || uy < t.top || uy >= t.bottom);
+            const bool own = x >= t.left && x < t.right && y >= t.top && y < t.bottom;
+            if (covered != own) return false;
+        }
     return true;
 }
 

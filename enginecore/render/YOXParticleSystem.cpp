@@ -1,9 +1,15 @@
 #include "render/YOXParticleSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "common/YOXRandom.h"
+#include "graphics/CYOXDC.h"
 #include "graphics/Sprite.h"
 
 namespace {
@@ -186,14 +192,18 @@ void YOXParticleSystem::Update(float dt) {
         if (fAge >= info.fLifetime) fAge = kNotEmitting;
     }
 
-    for (int i = 0; i < nParticlesAlive;) {
+    // The emitter's fields in locals: the compiler cannot tell that the particles' float
+    // stores leave them alone and would read them again for every particle.
+    const float cx = curX, cy = curY, scale = fScale;
+    int alive = nParticlesAlive;
+    for (int i = 0; i < alive;) {
         YOXParticle& p = particles[i];
         p.fAge += dt;
         if (p.fAge >= p.fTerminalAge) {
-            p = particles[--nParticlesAlive];
+            p = particles[--alive];
             continue;
         }
-        float ax = p.x - curX, ay = p.y - curY;
+        float ax = p.x - cx, ay = p.y - cy;
         const float len = std::sqrt(ax * ax + ay * ay);
         if (len > 0) {
             ax /= len;
@@ -204,8 +214,8 @@ void YOXParticleSystem::Update(float dt) {
         p.vx += dt * (p.fRadialAccel * ax - p.fTangentialAccel * ay);
         p.vy += dt * (p.fRadialAccel * ay + p.fTangentialAccel * ax);
         p.vy += p.fGravity * dt;
-        p.x += fScale * p.vx;
-        p.y += fScale * p.vy;
+        p.x += scale * p.vx;
+        p.y += scale * p.vy;
         p.fSpin += p.fSpinDelta * dt;
         p.fSize += p.fSizeDelta * dt;
         p.col.r += p.colDelta.r * dt;
@@ -214,6 +224,7 @@ void YOXParticleSystem::Update(float dt) {
         p.col.a += p.colDelta.a * dt;
         ++i;
     }
+    nParticlesAlive = alive;
 
     if (fAge != kNotEmitting) {
         const float n = static_cast<float>(info.nEmission) * dt + fEmissionResidue;
@@ -264,10 +275,25 @@ void YOXParticleSystem::Update(float dt) {
 }
 
 namespace {
-uint8_t Channel(float v) {
-    const float c = v * 255.0f;
-    if (!(c > 0)) return 0;
-    return c >= 255.0f ? 255 : static_cast<uint8_t>(c);
+// The particle's colour as bytes: each channel times 255, truncated, 0 below 0 (and for
+// NaN), 255 from 255 on.
+YOXColor ColourOf(const YOXParticleColor& c) {
+#if defined(__SSE2__)
+    static_assert(sizeof(YOXParticleColor) == 4 * sizeof(float));
+    // max(x, 0) gives 0 for NaN as Channel does; truncation then never leaves 0..255.
+    const __m128 v = _mm_mul_ps(_mm_loadu_ps(&c.r), _mm_set1_ps(255.0f));
+    const __m128 clamped = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(255.0f));
+    const __m128i i = _mm_cvttps_epi32(clamped);
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(i, i), _mm_setzero_si128());
+    return static_cast<YOXColor>(_mm_cvtsi128_si32(bytes));
+#else
+    auto channel = [](float v) -> uint32_t {
+        const float c = v * 255.0f;
+        if (!(c > 0)) return 0;
+        return c >= 255.0f ? 255 : static_cast<uint32_t>(c);
+    };
+    return YOXMakeColor(channel(c.r), channel(c.g), channel(c.b), channel(c.a));
+#endif
 }
 int32_t Coord(float v) {
     if (!(v > -1e9f)) return -1000000000;
@@ -275,15 +301,29 @@ int32_t Coord(float v) {
 }
 }  // namespace
 
+// The sprite is resolved once; every particle becomes one quad of a run that the context
+// appends in one go. A particle keeps its angle unless it spins, so the turn of its last
+// drawn angle is kept by slot and computed again only when the angle changed.
 void YOXParticleSystem::Render(CYOXDC* dc, const YOXRect& W) {
     if (!dc || !sprite) return;
-    const YOXRenderColor saved = sprite->color;
-    for (int i = 0; i < nParticlesAlive; ++i) {
+    YOXSpriteSource source;
+    if (!sprite->PrepareQuads(W, source)) return;
+    const float scaleX = sprite->fScaleX;
+    YOXSpriteQuad quads[kMaxParticles];
+    int n = 0;
+    const int alive = std::clamp(nParticlesAlive, 0, kMaxParticles);
+    for (int i = 0; i < alive; ++i) {
         const YOXParticle& p = particles[i];
-        sprite->color = {Channel(p.col.r), Channel(p.col.g), Channel(p.col.b), Channel(p.col.a)};
-        const float scale = sprite->fScaleX * p.fSize;
-        sprite->DrawAt(dc, Coord(p.x + offsetX), Coord(p.y + offsetY), p.fSpin * p.fAge + p.fAngle,
-                       W, scale, scale);
+        const float angle = p.fSpin * p.fAge + p.fAngle;
+        TurnCache& cached = m_turns[i];
+        if (!(cached.angle == angle)) {
+            cached.angle = angle;
+            cached.turn = YOXTurnOf(angle);
+        }
+        const float scale = scaleX * p.fSize;
+        const YOXColor colour = ColourOf(p.col);
+        n += Sprite::MakeQuad(source, Coord(p.x + offsetX), Coord(p.y + offsetY), angle,
+                              cached.turn, scale, scale, colour, quads[n]);
     }
-    sprite->color = saved;
+    if (n > 0) dc->DrawSpriteQuads(source.texture, source.rect, quads, n);
 }

@@ -5,6 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+
+#include "graphics/YOXSpriteQuad.h"
 
 class CYOXDC;
 class Sprite;
@@ -94,6 +97,14 @@ public:
     void Update(float dt);
     // Draws every living particle with the bound sprite inside W.
     void Render(CYOXDC* dc, const YOXRect& W);
+
+private:
+    // The angle each slot was last drawn with and its turn.
+    struct TurnCache {
+        float angle = std::numeric_limits<float>::quiet_NaN();
+        YOXTurn turn;
+    };
+    TurnCache m_turns[kMaxParticles];
 };
 
 // The emitter's fast sine (angle brought into -pi..pi first) and cosine.

@@ -2,6 +2,7 @@
 // pixel, and compared with the software context drawing the same scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -435,6 +436,37 @@ void DrawScene(CYOXDC& dc, ITextureObject& tex) {
     dc.DrawImage(&tex, {0, 4, 0, 2}, {14, 18, 30, 32}, YOXMakeColor(255, 255, 255, 200));
     dc.SetBlendMode(BM_ADDITIVE);
     dc.FillRect({20, 30, 30, 40}, YOXMakeColor(100, 100, 100, 255));
+}
+
+// A turned image of a few pixels (a small particle) covers the same pixels in both
+// contexts: whole-pixel corners must not cut it down to a sliver.
+TEST_F(GLRenderTest, SmallTurnedImagesCoverTheSamePixelsInBothContexts) {
+    const std::vector<YOXColor> white(16, kWhite);
+    CYOXOpenGLESTexture glTex(white.data(), 4, 4, 4), softTex(white.data(), 4, 4, 4);
+    CYOXWin32DC soft;
+    ASSERT_EQ(soft.Init(kW, kH, nullptr), 1);
+    soft.Clear();
+    // 2 x 2: the size of the smallest particles (an emitter draws even sizes from 2 up).
+    const float angles[] = {0.1f, 0.3f, 0.6f, 0.7854f, 1.1f, 1.5708f, 2.0f, -0.5f, 3.0f, 4.4f};
+    int n = 0;
+    for (float angle : angles) {
+        const YOXRect target{4 + 6 * n, 6 + 6 * n, 10, 12};
+        m_dc.DrawImageRotated(&glTex, {0, 4, 0, 4}, target, kYOXWhite, angle);
+        soft.DrawImageRotated(&softTex, {0, 4, 0, 4}, target, kYOXWhite, angle);
+        ++n;
+    }
+    Finish();
+    std::string gl, sw;
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            gl += At(x, y) == kWhite ? '#' : '.';
+            sw += soft.GetPixelBuffer()[y * kW + x] == kWhite ? '#' : '.';
+        }
+        gl += '\n';
+        sw += '\n';
+    }
+    EXPECT_EQ(gl, sw);
+    EXPECT_EQ(std::count(sw.begin(), sw.end(), '#'), 4 * n) << "each covers its 2 x 2 pixels";
 }
 
 TEST_F(GLRenderTest, BothContextsDrawTheSamePixels) {
