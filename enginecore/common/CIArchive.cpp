@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cstring>
-#include <mutex>
 #include <vector>
 
 #include "common/CYOXMessage.h"
@@ -16,8 +15,9 @@ namespace {
 static_assert(std::endian::native == std::endian::little, "big-endian hosts need byte swapping");
 
 void AnnounceByteOrder() {
-    static std::once_flag once;
-    std::call_once(once, [] { yox::DebugOutput("\nLitteEndian=0\n"); });
+    // Once per process; every message constructs an archive, so this stays a plain guard.
+    static const bool announced = (yox::DebugOutput("\nLitteEndian=0\n"), true);
+    (void)announced;
 }
 
 }  // namespace

@@ -241,14 +241,81 @@ bool CYOXEditHook::SetText(void* object, int index, const char* text) {
         default:
             return false;
     }
-    if (item->callback) {
-        void* userData = item->hasUserData ? Ptr(Addr(object) + item->userDataOffset) : nullptr;
-        // Copy what the callback needs: it may run code that grows this table.
-        const PropertyChangeCallback callback = item->callback;
-        const std::string path = item->path;
-        callback(userData, path.c_str(), nullptr, nullptr);
-    }
+    Changed(*item, object);
     return true;
+}
+
+void CYOXEditHook::Changed(const YOXAttributeItem& item, void* object) {
+    if (!item.callback) return;
+    void* userData = item.hasUserData ? Ptr(Addr(object) + item.userDataOffset) : nullptr;
+    // Copy what the callback needs: it may run code that grows this table.
+    const PropertyChangeCallback callback = item.callback;
+    const std::string path = item.path;
+    callback(userData, path.c_str(), nullptr, nullptr);
+}
+
+CYOXEditHook::NumberResult CYOXEditHook::SetNumber(void* object, int index,
+                                                   const YOXAttrNumber& number) {
+    const YOXAttributeItem* item = GetItem(index);
+    void* p = GetAddress(object, index);
+    if (!item || !p) return eNumberRejected;
+    switch (item->type) {
+        case PT_INT:
+        case PT_CHAR:
+        case PT_SHORT:
+        case PT_UCHAR:
+        case PT_USHORT:
+        case PT_UINT: {
+            // The text of an integer in range reads back as that integer, by strtoll and
+            // strtoull alike (a negative one wraps the same way through either).
+            int64_t v = 0;
+            if (!number.ToInteger(v)) return eNumberNeedsText;
+            yox::StoreInteger(item->type, p, v);
+            break;
+        }
+        case PT_FLOAT: {
+            double v = 0;
+            if (!number.ToDouble(v)) return eNumberNeedsText;
+            const float f = static_cast<float>(v);
+            std::memcpy(p, &f, sizeof f);
+            break;
+        }
+        case PT_FUNCTION: {
+            auto* acc = static_cast<const YOXPropertyAccessor*>(p);
+            int64_t v = 0;
+            if (!acc->setInteger || !number.ToInteger(v)) return eNumberNeedsText;
+            if (object) acc->setInteger(object, v);
+            return eNumberStored;  // as for the text: no callback
+        }
+        default:
+            return eNumberNeedsText;
+    }
+    Changed(*item, object);
+    return eNumberStored;
+}
+
+bool CYOXEditHook::GetInteger(void* object, int index, int64_t& out) const {
+    const YOXAttributeItem* item = GetItem(index);
+    void* p = GetAddress(object, index);
+    if (!item || !p) return false;
+    switch (item->type) {
+        case PT_INT:
+        case PT_CHAR:
+        case PT_SHORT:
+        case PT_UCHAR:
+        case PT_USHORT:
+        case PT_UINT:
+            out = yox::LoadInteger(item->type, p);
+            return true;
+        case PT_FUNCTION: {
+            auto* acc = static_cast<const YOXPropertyAccessor*>(p);
+            if (!acc->getInteger || !object) return false;
+            out = acc->getInteger(object);
+            return true;
+        }
+        default:
+            return false;
+    }
 }
 
 std::string CYOXEditHook::GetPathList() const {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "property/CIEditHookBase.h"
+#include "property/YOXAttrNumber.h"
 
 class IFileSystem;
 
@@ -83,6 +84,18 @@ public:
     // Address of item index's value in object; null when out of range.
     void* GetAddress(void* object, int index) const;
 
+    // What SetNumber did.
+    enum NumberResult { eNumberStored, eNumberRejected, eNumberNeedsText };
+    // Stores number into item index of object exactly as SetText with the number's text
+    // would (the same value, then the same change callback), for the items that take a
+    // number directly: integer and float items, computed items with an integer setter.
+    // eNumberNeedsText when the item or the number has to go through the text instead
+    // (nothing was written), eNumberRejected when SetText would have written nothing.
+    NumberResult SetNumber(void* object, int index, const YOXAttrNumber& number);
+    // The value of an integer item (or of a computed item with an integer getter) of object,
+    // equal to what its text reads as; false for every other item.
+    bool GetInteger(void* object, int index, int64_t& out) const;
+
     // The same for the bound object.
     const char* GetText(int index) { return GetText(m_pObject, index); }
     bool SetText(int index, const char* text) { return SetText(m_pObject, index, text); }
@@ -98,6 +111,8 @@ protected:
 private:
     void BeginDeclare(void* object);
     void EndDeclare();
+    // Runs item's change callback after a write into object.
+    static void Changed(const YOXAttributeItem& item, void* object);
 
     std::vector<YOXAttributeItem> m_items;
     std::unordered_map<std::string, int> m_paths;

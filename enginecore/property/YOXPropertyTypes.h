@@ -53,7 +53,12 @@ using PropertyChangeCallback = void (*)(void* userData, const char* text, void* 
                                         CYOXMessage* msg);
 
 // A computed property: the getter returns the value as text, the setter parses one.
+// Properties whose text is a decimal integer may add the same pair on integers:
+// getInteger returns what get's text reads as, setInteger does what set does with the
+// decimal text of its value. Numeric writers then skip the text.
 struct YOXPropertyAccessor {
     std::string (*get)(void* object) = nullptr;
     void (*set)(void* object, const char* text) = nullptr;
+    int64_t (*getInteger)(void* object) = nullptr;
+    void (*setInteger)(void* object, int64_t value) = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "common/CYOXContext.h"
 #include "common/CYOXMessage.h"
 #include "property/CIEditHook.h"
+#include "property/YOXAttrNumber.h"
 #include "property/YOXPropertyTypes.h"
 #include "render/YOXLogicSupport.h"
 #include "render/YOXLogicTargets.h"
@@ -346,10 +347,9 @@ void CRenderObject_EventLogic::Dispatch(const char* name, CYOXWindow* window, CY
     SetOwner(window);
     // Records may be removed by handlers reached on the way: walk by index and keep the
     // event alive through a fresh lookup each round.
-    const std::string_view wanted(name);
     for (size_t i = 0; i < m_events.size(); ++i) {
         Event* e = m_events[i].get();
-        if (e->EventName.view() != wanted) continue;
+        if (!yox::SameName(e->EventName, name)) continue;
         if (!window->IsAlive()) return;
         if (!Passes(*e, window, msg)) continue;
         const int32_t b = m_nBudget--;
@@ -416,11 +416,7 @@ bool CRenderObject_EventLogic::Compare(const char* text, const char* value, int 
         else if (*q < '0' || *q > '9')
             number = false;
     }
-    if (number && dots == 0) {
-        // Compared as signed numbers: a negative value is less than zero.
-        const long a = std::atol(text), b = std::atol(value);
-        return than == 0 ? a < b : than == 1 ? a == b : a > b;
-    }
+    if (number && dots == 0) return CompareInteger(std::atol(text), value, than);
     if (number && dots == 1) {
         const double a = std::atof(text), b = std::atof(value);
         return than == 0 ? a < b : than == 1 ? a == b : a > b;
@@ -428,20 +424,39 @@ bool CRenderObject_EventLogic::Compare(const char* text, const char* value, int 
     return std::strcmp(text, value) == 0;
 }
 
-std::string CRenderObject_EventLogic::ConditionText(Condition& c, CYOXWindow* w, CYOXMessage& msg) {
-    if (c.ConditionType == 1) return ReadParam(msg, c.nParamIndex, c.nParamType);
-    if (c.ConditionType != 0) return {};
+bool CRenderObject_EventLogic::CompareInteger(int64_t text, const char* value, int than) {
+    return CompareNumbers(static_cast<long>(text), std::atol(value ? value : ""), than);
+}
+
+bool CRenderObject_EventLogic::CompareNumbers(long a, long b, int than) {
+    if (than < 0 || than > 2) return false;
+    // Compared as signed numbers: a negative value is less than zero.
+    return than == 0 ? a < b : than == 1 ? a == b : a > b;
+}
+
+CYOXWindow* CRenderObject_EventLogic::ConditionTarget(Condition& c, CYOXWindow* w) {
     // The own window needs no search (and no list): it is the common case.
-    CYOXWindow* target = w;
-    if (c.attr.nObjectID != yox::eTargetWindow) {
-        std::vector<CYOXWindow*> found;
-        yox::ResolveEventTargets(w, c.attr.nObjectID, c.attr.YOXWindowName.view(), found);
-        if (found.empty()) return {};
-        target = found.front();
-    }
+    if (c.attr.nObjectID == yox::eTargetWindow) return w;
+    std::vector<CYOXWindow*> found;
+    yox::ResolveEventTargets(w, c.attr.nObjectID, c.attr.YOXWindowName.view(), found);
+    return found.empty() ? nullptr : found.front();
+}
+
+bool CRenderObject_EventLogic::PassesCondition(Condition& c, CYOXWindow* w, CYOXMessage& msg) {
+    if (c.ConditionType == 1)
+        return Compare(ReadParam(msg, c.nParamIndex, c.nParamType).c_str(), c.value.c_str(),
+                       c.than);
+    CYOXWindow* target = c.ConditionType == 0 ? ConditionTarget(c, w) : nullptr;
+    if (!target) return Compare("", c.value.c_str(), c.than);
+    // An integer attribute is compared as its number: its text is always an integer, which
+    // the comparison reads back as the same number.
+    int64_t v = 0;
+    if (yox::YOXAttrTarget::GetInteger(target, c.attr.RenderName, c.attr.AttributeName,
+                                       c.attr.nAttributeNameRef, v))
+        return CompareNumbers(static_cast<long>(v), c.valueNumber.Get(c.value), c.than);
     const char* text = yox::YOXAttrTarget::Get(target, c.attr.RenderName, c.attr.AttributeName,
                                                c.attr.nAttributeNameRef);
-    return text ? text : "";
+    return Compare(text ? text : "", c.value.c_str(), c.than);
 }
 
 bool CRenderObject_EventLogic::Passes(Event& e, CYOXWindow* w, CYOXMessage& msg) {
@@ -455,8 +470,7 @@ bool CRenderObject_EventLogic::Passes(Event& e, CYOXWindow* w, CYOXMessage& msg)
         if (level < 0 || level > 9) continue;
         used[level] = true;
         if (!passing[level]) continue;
-        const std::string text = ConditionText(c, w, msg);
-        if (!Compare(text.c_str(), c.value.c_str(), c.than)) passing[level] = false;
+        if (!PassesCondition(c, w, msg)) passing[level] = false;
     }
     for (int i = 0; i < 10; ++i)
         if (used[i] && passing[i]) return true;
@@ -483,7 +497,7 @@ void CRenderObject_EventLogic::ApplySetter(Setter& s, CYOXWindow* w, CYOXMessage
             FillOwner(s.attr, x);
             const int t = yox::YOXAttrTarget::Type(x, s.attr.RenderName, s.attr.AttributeName,
                                                    s.attr.nAttributeNameRef);
-            if (t != PT_NONE) {
+            if (t != PT_NONE && !SetSelfInteger(s, x, t)) {
                 const char* curp = yox::YOXAttrTarget::Get(
                     x, s.attr.RenderName, s.attr.AttributeName, s.attr.nAttributeNameRef);
                 const std::string cur = curp ? curp : "";
@@ -527,14 +541,29 @@ void CRenderObject_EventLogic::ApplySetter(Setter& s, CYOXWindow* w, CYOXMessage
                                         s.attr.nAttributeNameRef, text.c_str());
             }
         }
-        if (!w->IsAlive()) return;
+        // Without a message to forward the next round (or the caller) checks the window.
         if (s.TransMsg.empty()) continue;
+        if (!w->IsAlive()) return;
         if (s.flags & 1u) {
             mgr.ProcessMessage(s.TransMsg.c_str(), msg, w);
         } else if (CYOXWindow* live = yox::LiveWindow(hx)) {
             live->ProcMessage(s.TransMsg.c_str(), msg, w);
         }
     }
+}
+
+bool CRenderObject_EventLogic::SetSelfInteger(Setter& s, CYOXWindow* x, int t) {
+    // "IncrementSelf", "DecrementSelf" and "ReverseSelf" on an integer attribute: the
+    // arithmetic on its number, and the number (not its text) written back.
+    if (s.nValueType < 3 || s.nValueType > 5) return false;
+    int64_t cur = 0, next = 0;
+    if (!yox::YOXAttrTarget::GetInteger(x, s.attr.RenderName, s.attr.AttributeName,
+                                        s.attr.nAttributeNameRef, cur) ||
+        !yox::SelfInteger(s.nValueType - 3, t, cur, s.valueNumber.Get(s.value), next))
+        return false;
+    yox::YOXAttrTarget::SetNumber(x, s.attr.RenderName, s.attr.AttributeName,
+                                  s.attr.nAttributeNameRef, YOXAttrNumber::Integer(next));
+    return true;
 }
 
 void CRenderObject_EventLogic::RunGetter(Getter& g, CYOXWindow* w, CYOXMessage& result) {

@@ -13,6 +13,7 @@
 
 #include "common/CYOXString.h"
 #include "render/IRender.h"
+#include "render/YOXLogicSupport.h"
 
 class CRenderObject_EventLogic final : public IRender {
 public:
@@ -39,6 +40,7 @@ public:
         AttrRef attr;
         int32_t than = 1;  // 0 less, 1 equal, 2 greater
         CYOXString value;
+        yox::YOXValueNumber valueNumber;  // value as a number, for integer attributes
         bool Serial(CIArchive& ar);
     };
     struct Setter {
@@ -49,6 +51,7 @@ public:
         CYOXString TransMsg;
         uint32_t flags = 1;  // bit 0: forward through the window manager; bit 1: value is a key
         CYOXString lua;
+        yox::YOXValueNumber valueNumber;  // value as a number, for integer attributes
         bool Serial(CIArchive& ar);
     };
     struct Getter {
@@ -87,6 +90,10 @@ public:
 
     // Whether text passes the comparison than with value.
     static bool Compare(const char* text, const char* value, int than);
+    // Compare for a text that is the decimal form of an integer.
+    static bool CompareInteger(int64_t text, const char* value, int than);
+    // The same with value read as atol reads it.
+    static bool CompareNumbers(long text, long value, int than);
 
     int32_t IsOnlyExcuteOnce = 0;
     CYOXString strSave;
@@ -97,8 +104,13 @@ private:
     static void OnCommand(void* userData, const char* text, void* object, CYOXMessage* msg);
     static void OnRefChanged(void* userData, const char* text, void* object, CYOXMessage* msg);
     bool Passes(Event& e, CYOXWindow* w, CYOXMessage& msg);
-    std::string ConditionText(Condition& c, CYOXWindow* w, CYOXMessage& msg);
+    bool PassesCondition(Condition& c, CYOXWindow* w, CYOXMessage& msg);
+    // The window a condition on an attribute reads; null when there is none.
+    CYOXWindow* ConditionTarget(Condition& c, CYOXWindow* w);
     void ApplySetter(Setter& s, CYOXWindow* w, CYOXMessage& msg);
+    // The self-referring assignments of an integer attribute of x (type t) done on its
+    // number; false when the setter or the attribute is of another kind.
+    bool SetSelfInteger(Setter& s, CYOXWindow* x, int t);
     void RunGetter(Getter& g, CYOXWindow* w, CYOXMessage& result);
     // The live targets of a setter or getter.
     std::vector<CYOXWindow*> Targets(AttrRef& r, CYOXWindow* w);

@@ -9,6 +9,7 @@
 #include "common/CIArchive.h"
 #include "common/CYOXMessage.h"
 #include "property/CIEditHook.h"
+#include "property/YOXAttrNumber.h"
 #include "render/YOXLogicSupport.h"
 #include "services/YOXEasing.h"
 #include "window/CYOXWindow.h"
@@ -123,11 +124,11 @@ void CRenderObject_TweenLogic::OnSlotChanged(void* userData, const char*, void*,
 void CRenderObject_TweenLogic::Hook(IRender* self, const char* name, CYOXWindow* window,
                                     CYOXMessage& msg, CYOXWindow*) {
     auto* t = static_cast<CRenderObject_TweenLogic*>(self);
-    if (!t->TriggerEvent.empty() && t->TriggerEvent.view() == name) {
+    if (!t->TriggerEvent.empty() && yox::SameName(t->TriggerEvent, name)) {
         t->Start(window);
         return;
     }
-    if (t->m_bRunning && std::strcmp(name, YOXMsg::OnUpdate) == 0) {
+    if (t->m_bRunning && yox::SameCName(name, YOXMsg::OnUpdate)) {
         msg.setMode(SM_READ);
         uint32_t ms = 0;
         msg.SerialUInt32(ms);
@@ -197,8 +198,9 @@ void CRenderObject_TweenLogic::SetSlot(Slot& s, float x) {
         s.orgValue = static_cast<float>(std::atof(text));
     }
     const float v = s.scaleValue * x + s.offsetValue + s.orgValue;
-    const std::string text = yox::FloatText(static_cast<double>(v));
-    yox::YOXAttrTarget::Set(w, s.render, s.attribute, s.attr_ref, text.c_str());
+    // The attribute receives the number: no text unless a change notice carries it.
+    yox::YOXAttrTarget::SetNumber(w, s.render, s.attribute, s.attr_ref,
+                                  YOXAttrNumber::Real(static_cast<double>(v)));
 }
 
 void CRenderObject_TweenLogic::Step(uint32_t ms) {

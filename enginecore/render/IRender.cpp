@@ -28,10 +28,9 @@ void IRender::ProcMessage(CYOXWindow* window, const char* name, CYOXMessage& msg
     // The window (and this object with it) stays in memory while we run, even when a
     // handler deletes it; it only stops receiving.
     CYOXWindow::BusyScope busy(*window);
-    if (m_pMessageHook) {
-        m_pMessageHook(this, name, window, msg, sender);
-        if (!window->IsAlive()) return;
-    }
+    if (m_pMessageHook) m_pMessageHook(this, name, window, msg, sender);
+    // Most objects answer through their hook alone: no name to look up.
+    if (m_handlers.GetCount() == 0 || !window->IsAlive()) return;
     if (Handler* handler = m_handlers.Find(name)) {
         msg.setMode(SM_READ);
         (*handler)(this, name, window, msg, sender);

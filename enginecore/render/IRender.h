@@ -20,7 +20,9 @@ class CYOXDC;
 class CYOXEditHook;
 class CYOXMessage;
 class CYOXWindow;
+class YOXAttrValueText;
 class YOXCoreCfg;
+struct YOXAttrNumber;
 
 class IRender {
 public:
@@ -80,6 +82,11 @@ public:
     const char* GetAttribute(int index);
     // Stores text, then tells the owner (see the source for the notifications).
     void SetAttribute(int index, const char* text);
+    // SetAttribute with the number's text, without making the text unless a notice
+    // carries it: the same value, the same notices in the same order.
+    void SetAttributeNumber(int index, const YOXAttrNumber& number);
+    // The value of an integer item (see CYOXEditHook::GetInteger); false for other items.
+    bool GetAttributeInteger(int index, int64_t& out);
     void* GetAddress(int index);
     // Index of the property with that path; a cached index other than -1 and 0 is used as it
     // is.
@@ -130,6 +137,8 @@ protected:
     void SerialCommon(CIArchive& ar);
 
 private:
+    // The notices and invalidation that follow a written attribute (owner null: none).
+    void AfterSetAttribute(CYOXWindow* owner, const char* path, int index, YOXAttrValueText& text);
     template <class T>
     struct MethodClass;
     template <class C>

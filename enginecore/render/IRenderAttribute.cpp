@@ -1,8 +1,10 @@
 // IRender: attributes by index through the class's table.
+#include <cstring>
 #include <optional>
 #include <string>
 
 #include "property/CYOXEditHook.h"
+#include "property/YOXAttrNumber.h"
 #include "render/IRender.h"
 #include "window/CYOXWindow.h"
 
@@ -35,25 +37,75 @@ int IRender::GetAttributeNameRef(const char* name, int index) {
     return name ? table->GetIndex(name) : -1;
 }
 
+namespace {
+
+// The owner, held busy while an attribute of one of its objects is written: a callback
+// that removes the object then only unlinks it, and it is destroyed once the owner is idle
+// again, after the write and its notices.
+CYOXWindow* BusyOwner(CYOXWindow* owner, std::optional<CYOXWindow::BusyScope>& busy) {
+    if (!owner || !owner->IsAlive()) return nullptr;
+    busy.emplace(*owner);
+    return owner;
+}
+
+// The notices carry the path cut to 255 characters. A copy is taken before the write: a
+// change callback may rebuild the object's table.
+constexpr int kPathBuffer = 256;
+
+void CopyPath(char (&buffer)[kPathBuffer], const char* path) {
+    const size_t n = path ? strnlen(path, kPathBuffer - 1) : 0;
+    if (n) std::memcpy(buffer, path, n);
+    buffer[n] = 0;
+}
+
+}  // namespace
+
 void IRender::SetAttribute(int index, const char* text) {
     CYOXEditHook* table = GetAttributeTable();
     if (!table || !text || !table->GetItem(index)) return;
-    // While the owner is busy, a callback that removes this object only unlinks it: it is
-    // destroyed when the owner is idle again, after this function.
-    CYOXWindow* owner = m_pOwner;
     std::optional<CYOXWindow::BusyScope> busy;
-    if (owner && owner->IsAlive())
-        busy.emplace(*owner);
-    else
-        owner = nullptr;
-    const std::string path = table->GetPath(index);
-    const std::string value = text;
+    CYOXWindow* owner = BusyOwner(m_pOwner, busy);
+    char path[kPathBuffer];
+    CopyPath(path, table->GetPath(index));
+    const std::string value = text;  // text may live in this object
     if (!table->SetText(this, index, value.c_str())) return;
+    YOXAttrValueText notice(value.c_str());
+    AfterSetAttribute(owner, path, index, notice);
+}
+
+void IRender::SetAttributeNumber(int index, const YOXAttrNumber& number) {
+    CYOXEditHook* table = GetAttributeTable();
+    if (!table || !table->GetItem(index)) return;
+    std::optional<CYOXWindow::BusyScope> busy;
+    CYOXWindow* owner = BusyOwner(m_pOwner, busy);
+    char path[kPathBuffer];
+    CopyPath(path, table->GetPath(index));
+    switch (table->SetNumber(this, index, number)) {
+        case CYOXEditHook::eNumberStored: {
+            YOXAttrValueText notice(number);
+            AfterSetAttribute(owner, path, index, notice);
+            return;
+        }
+        case CYOXEditHook::eNumberNeedsText:
+            SetAttribute(index, number.Text().c_str());
+            return;
+        default:
+            return;
+    }
+}
+
+bool IRender::GetAttributeInteger(int index, int64_t& out) {
+    CYOXEditHook* table = GetAttributeTable();
+    return table && table->GetInteger(this, index, out);
+}
+
+void IRender::AfterSetAttribute(CYOXWindow* owner, const char* path, int index,
+                                YOXAttrValueText& text) {
     if (!owner || !owner->IsAlive()) return;
-    if (owner->IsBitSet(STATUS_BeCareOfAttribute) && !path.empty())
-        owner->NotifyVariableChange(path.c_str(), value.c_str());
+    if (owner->IsBitSet(STATUS_BeCareOfAttribute) && path[0])
+        owner->NotifyVariableChange(path, text.c_str());
     if (!owner->IsAlive()) return;
     owner->Invalidate();
-    if (!path.empty())
-        owner->AnnounceSetAttribute(owner->GetRenderIndex(this), index, value.c_str());
+    if (path[0] && owner->IsRemoteDebug())
+        owner->AnnounceSetAttribute(owner->GetRenderIndex(this), index, text.c_str());
 }

@@ -1,13 +1,13 @@
 #include "render/YOXLogicSupport.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 #include "common/CYOXContext.h"
 #include "common/CYOXMessage.h"
+#include "property/YOXAttrNumber.h"
 #include "property/YOXPropertyTypes.h"
 #include "render/IRender.h"
 #include "window/CYOXWindow.h"
@@ -25,29 +25,28 @@ bool IsUnsignedType(int t) {
 
 }  // namespace
 
-// New text of "increment", "decrement" and "reverse" assignments (kind 0, 1, 2) of an
-// attribute of type t whose current text is cur. Integer arithmetic wraps.
-std::string SelfValue(int kind, int t, const char* cur, const char* value) {
-    if (kind == 2) {
-        if (IsSignedType(t))
-            return IntText(static_cast<int32_t>(0u - static_cast<uint32_t>(std::atoi(cur))));
-        if (t == PT_BOOL || t == PT_BOOL32 || t == PT_BIT)
-            return std::strcmp(cur, "true") == 0 ? "false" : "true";
-        if (IsUnsignedType(t)) return IntText(0u - static_cast<uint32_t>(std::atol(cur)));
-        return {};
-    }
-    const bool add = kind == 0;
+bool SelfInteger(int kind, int t, int64_t cur, long value, int64_t& out) {
+    // Integer arithmetic wraps at 32 bits.
+    const uint32_t a = static_cast<uint32_t>(cur);
+    const uint32_t b = static_cast<uint32_t>(value);
     if (IsSignedType(t)) {
-        const uint32_t a = static_cast<uint32_t>(std::atoi(cur));
-        const uint32_t b = static_cast<uint32_t>(std::atoi(value));
-        return IntText(static_cast<int32_t>(add ? a + b : a - b));
+        out = static_cast<int32_t>(kind == 2 ? 0u - a : kind == 0 ? a + b : a - b);
+        return true;
     }
     if (IsUnsignedType(t)) {
-        const uint32_t a = static_cast<uint32_t>(std::atol(cur));
-        const uint32_t b = static_cast<uint32_t>(std::atol(value));
-        return IntText(add ? a + b : a - b);
+        out = kind == 2 ? 0u - a : kind == 0 ? a + b : a - b;
+        return true;
     }
-    return {};
+    return false;
+}
+
+std::string SelfValue(int kind, int t, const char* cur, const char* value) {
+    if (kind == 2 && (t == PT_BOOL || t == PT_BOOL32 || t == PT_BIT))
+        return std::strcmp(cur, "true") == 0 ? "false" : "true";
+    // The current text as "%d" or "%u" values are read.
+    const int64_t a = IsSignedType(t) ? std::atoi(cur) : std::atol(cur);
+    int64_t v = 0;
+    return SelfInteger(kind, t, a, std::atol(value), v) ? IntText(v) : std::string();
 }
 
 bool SendTo(CYOXWindow* window, const char* name, CYOXMessage& msg, CYOXWindow* sender) {
@@ -115,6 +114,36 @@ bool YOXAttrTarget::Set(CYOXWindow* window, const CYOXString& owner, const CYOXS
     return true;
 }
 
+bool YOXAttrTarget::SetNumber(CYOXWindow* window, const CYOXString& owner, const CYOXString& name,
+                              int32_t& ref, const YOXAttrNumber& number) {
+    if (!window) return false;
+    if (owner.empty()) {
+        if (ref == -1) ref = window->GetAttributeNameRef(name.c_str());
+        if (ref < 0 || window->GetAttributeType(ref) == PT_NONE) return false;
+        window->SetAttributeNumber(ref, number);
+        return true;
+    }
+    IRender* ro = OwnerRender(window, owner);
+    if (!ro) return false;
+    if (ref == -1) ref = ro->GetAttributeNameRef(name.c_str());
+    if (ref < 0 || ro->GetAttributeType(ref) == PT_NONE) return false;
+    ro->SetAttributeNumber(ref, number);
+    return true;
+}
+
+bool YOXAttrTarget::GetInteger(CYOXWindow* window, const CYOXString& owner, const CYOXString& name,
+                               int32_t& ref, int64_t& out) {
+    if (!window) return false;
+    if (owner.empty()) {
+        if (ref == -1) ref = window->GetAttributeNameRef(name.c_str());
+        return ref >= 0 && window->GetAttributeInteger(ref, out);
+    }
+    IRender* ro = OwnerRender(window, owner);
+    if (!ro) return false;
+    if (ref == -1) ref = ro->GetAttributeNameRef(name.c_str());
+    return ref >= 0 && ro->GetAttributeInteger(ref, out);
+}
+
 int YOXAttrTarget::Type(CYOXWindow* window, const CYOXString& owner, const CYOXString& name,
                         int32_t& ref) {
     if (!window) return PT_NONE;
@@ -147,17 +176,11 @@ bool VisibleChildBounds(CYOXWindow* window, YOXRect& out) {
 }
 
 std::string IntText(int64_t v) {
-    char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
+    return YOXAttrNumber::Integer(v).Text();
 }
 
 std::string FloatText(double v) {
-    if (!std::isfinite(v))
-        return std::isnan(v) ? (std::signbit(v) ? "-nan" : "nan") : (v < 0 ? "-inf" : "inf");
-    char buf[400];  // the largest double has 309 digits before the point
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6);
-    return std::string(buf, r.ptr);
+    return YOXAttrNumber::Real(v).Text();
 }
 
 }  // namespace yox

@@ -126,6 +126,8 @@ std::unique_ptr<YOXCoreCfg> YOXCoreCfg::CreateGlobal(IFileSystem* fs) {
     cfg->SetFloat("fAutoScaleY", nullptr, 1.0f);
     cfg->m_refTable = std::make_unique<std::array<int, eRefCount>>();
     cfg->m_refTable->fill(-1);
+    cfg->m_slotEntries = std::make_unique<std::array<const YOXCfgEntry*, eRefCount>>();
+    cfg->m_slotEntries->fill(nullptr);
     return cfg;
 }
 
@@ -153,6 +155,17 @@ const YOXCfgEntry* YOXCoreCfg::EntryAt(int index) const {
 int* YOXCoreCfg::RefSlot(YOXCfgRef slot) {
     if (!m_refTable || slot < 0 || slot >= eRefCount) return nullptr;
     return &(*m_refTable)[slot];
+}
+
+bool YOXCoreCfg::GetSlotBool(YOXCfgRef slot, const char* name) {
+    int* ref = RefSlot(slot);
+    if (!ref) return GetBool(name);
+    const YOXCfgEntry*& known = (*m_slotEntries)[slot];
+    // The slot still holds the index of the entry found for this name: no comparison.
+    if (known && EntryAt(*ref) == known) return known->type == eCfgBool && known->value.b;
+    const bool value = GetBool(name, ref);
+    known = EntryAt(*ref);
+    return value;
 }
 
 int YOXCoreCfg::Resolve(const char* name, int* ref, const char* altName) {
@@ -285,6 +298,7 @@ const char* YOXCoreCfg::SetCString(const char* name, int* ref, const char* value
 void YOXCoreCfg::Clear() {
     m_entries.clear();
     if (m_refTable) m_refTable->fill(-1);
+    if (m_slotEntries) m_slotEntries->fill(nullptr);
 }
 
 void YOXCoreCfg::LoadText(std::string_view text) {

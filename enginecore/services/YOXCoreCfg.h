@@ -86,6 +86,9 @@ public:
     const YOXCfgEntry* EntryAt(int index) const;
     // A slot of the reference table; null for stores other than the global one.
     int* RefSlot(YOXCfgRef slot);
+    // GetBool(name, RefSlot(slot)) for the slot's own key name, for flags read on every
+    // attribute change: once the slot is resolved, the read skips the name comparison.
+    bool GetSlotBool(YOXCfgRef slot, const char* name);
     bool IsGlobal() const { return m_refTable != nullptr; }
 
 private:
@@ -100,5 +103,7 @@ private:
     std::vector<std::unique_ptr<YOXCfgEntry>> m_entries;
     std::string m_scratch;  // previous text returned by SetCString
     std::unique_ptr<std::array<int, eRefCount>> m_refTable;
+    // The entry each slot was last resolved to by GetSlotBool (entries stay put until Clear).
+    std::unique_ptr<std::array<const YOXCfgEntry*, eRefCount>> m_slotEntries;
     IFileSystem* m_fs = nullptr;
 };

@@ -23,13 +23,16 @@
 
 class CIArchive;
 class CIEditHook;
+class CYOXEditHook;
 class CYOXBookingTable;
 class CYOXContext;
 class CYOXMessage;
 class CYOXWindowPool;
 class IRender;
 class IYOXCharCache;
+class YOXAttrValueText;
 class YOXCoreCfg;
+struct YOXAttrNumber;
 
 // Status bits (bit numbers, as SetBit/DelBit/IsBitSet take them).
 enum : int {
@@ -367,6 +370,11 @@ public:
     const char* GetAttribute(int index);
     // Parses text into item index, then notifies ("OnVariableChange", "OnSetAttribute").
     void SetAttribute(int index, const char* text);
+    // SetAttribute with the number's text, without making the text unless a notice
+    // carries it: the same value, the same notices in the same order.
+    void SetAttributeNumber(int index, const YOXAttrNumber& number);
+    // The value of an integer item (see CYOXEditHook::GetInteger); false for other items.
+    bool GetAttributeInteger(int index, int64_t& out);
     void* GetAddress(int index);
     int GetAttributeType(int index);
     // "CYOXWindow" when the window's table has path, else the type name of the first render
@@ -376,6 +384,8 @@ public:
     void NotifyVariableChange(const char* name, const char* value);
     // "OnSetAttribute" to the manager's bookings when "IsRemoteDebug" is set.
     void AnnounceSetAttribute(int renderIndex, int index, const char* text);
+    // Whether the configuration value "IsRemoteDebug" is set.
+    bool IsRemoteDebug() const;
     // Group commands of the property pane: the window group's, the render list's (entry is
     // null for the list itself) and the layout group's.
     void DoWindowCommand(const char* command);
@@ -385,6 +395,8 @@ public:
     int GetRenderIndex(const IRender* ro) const;
 
 private:
+    // The notices and invalidation that follow a written attribute.
+    void AfterSetAttribute(CYOXEditHook& table, int index, YOXAttrValueText& text);
     bool WriteRecord(CIArchive& ar);
     bool ReadRecord(CIArchive& ar, int depth);
     void SerialHead(CIArchive& ar);

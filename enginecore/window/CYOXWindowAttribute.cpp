@@ -60,15 +60,43 @@ void CYOXWindow::SetAttribute(int index, const char* text) {
     table->SetObject(this);
     if (!table->GetItem(index)) return;
     BusyScope busy(*this);
-    // The path only travels in "OnVariableChange", cut like every text there: a stack copy
-    // spares an allocation on each change.
-    char path[kTextBuffer];
-    CopyCut(path, table->GetPath(index));
     const std::string value = text;  // text may live in this window
     if (!table->SetText(this, index, value.c_str())) return;
+    YOXAttrValueText notice(value.c_str());
+    AfterSetAttribute(*table, index, notice);
+}
+
+void CYOXWindow::SetAttributeNumber(int index, const YOXAttrNumber& number) {
+    if (m_bDeleted) return;
+    CYOXEditHook* table = &YOXWindowTable();
+    table->SetObject(this);
+    if (!table->GetItem(index)) return;
+    BusyScope busy(*this);
+    switch (table->SetNumber(this, index, number)) {
+        case CYOXEditHook::eNumberStored: {
+            YOXAttrValueText notice(number);
+            AfterSetAttribute(*table, index, notice);
+            return;
+        }
+        case CYOXEditHook::eNumberNeedsText:
+            SetAttribute(index, number.Text().c_str());
+            return;
+        default:
+            return;
+    }
+}
+
+bool CYOXWindow::GetAttributeInteger(int index, int64_t& out) {
+    return YOXWindowAttributeTable(*this).GetInteger(this, index, out);
+}
+
+void CYOXWindow::AfterSetAttribute(CYOXEditHook& table, int index, YOXAttrValueText& text) {
     if (!IsAlive()) return;  // a change callback deleted the window
-    if (IsBitSet(STATUS_BeCareOfAttribute) && path[0]) NotifyVariableChange(path, value.c_str());
-    if (path[0]) AnnounceSetAttribute(-1, index, value.c_str());
+    // Items are only ever appended to the table, so the path is read after the write (a
+    // change callback may have grown the table and moved the paths).
+    const char* path = table.GetPath(index);
+    if (IsBitSet(STATUS_BeCareOfAttribute) && path[0]) NotifyVariableChange(path, text.c_str());
+    if (table.GetPath(index)[0] && IsRemoteDebug()) AnnounceSetAttribute(-1, index, text.c_str());
     Invalidate();
 }
 
@@ -85,11 +113,15 @@ void CYOXWindow::NotifyVariableChange(const char* name, const char* value) {
     ProcMessage(YOXMsg::OnVariableChange, msg, this);
 }
 
-void CYOXWindow::AnnounceSetAttribute(int renderIndex, int index, const char* text) {
+bool CYOXWindow::IsRemoteDebug() const {
     YOXCoreCfg* cfg = m_pContext->FindCfg();
-    // The reference slot keeps the entry's index, so the flag is read without a search
-    // of the store; a stale slot (store cleared, entry gone) falls back to the lookup.
-    if (!cfg || !cfg->GetBool("IsRemoteDebug", cfg->RefSlot(eRef_IsRemoteDebug))) return;
+    // The reference slot keeps the entry, so the flag is read without a search of the
+    // store; a stale slot (store cleared, entry gone) falls back to the lookup.
+    return cfg && cfg->GetSlotBool(eRef_IsRemoteDebug, "IsRemoteDebug");
+}
+
+void CYOXWindow::AnnounceSetAttribute(int renderIndex, int index, const char* text) {
+    if (!IsRemoteDebug()) return;
     char t[kTextBuffer];
     CopyCut(t, text);
     CYOXMessage msg;

@@ -70,44 +70,55 @@ CYOXWindow* AsWindow(void* p) {
 
 // ---- Computed attributes.
 
-bool ParseInt(const char* text, int& out) {
-    int64_t v = 0;
-    if (!yox::ParseSigned(text, v)) return false;
-    out = static_cast<int>(v);
-    return true;
+// The computed attributes read and write ints: a decimal text is read as "%d" reads it, and
+// the integer forms take the same 64-bit value down to an int.
+template <bool Absolute, bool IsX>
+int64_t GetHotPosCoord(void* o) {
+    const YOXPoint p = AsWindow(o)->GetHotPos(Absolute);
+    return IsX ? p.x : p.y;
 }
 
 template <bool Absolute, bool IsX>
-const YOXPropertyAccessor kHotPosAccessor = {
-    [](void* o) {
-        const YOXPoint p = AsWindow(o)->GetHotPos(Absolute);
-        return std::to_string(IsX ? p.x : p.y);
-    },
-    [](void* o, const char* text) {
-        int v = 0;
-        if (!ParseInt(text, v)) return;
-        CYOXWindow* w = AsWindow(o);
-        YOXPoint p = w->GetHotPos(Absolute);
-        (IsX ? p.x : p.y) = v;
-        w->SetHotPos(p, Absolute);
-    },
-};
+void SetHotPosCoord(void* o, int64_t value) {
+    CYOXWindow* w = AsWindow(o);
+    YOXPoint p = w->GetHotPos(Absolute);
+    (IsX ? p.x : p.y) = static_cast<int>(value);
+    w->SetHotPos(p, Absolute);
+}
 
-const YOXPropertyAccessor kWidthAccessor = {
-    [](void* o) { return std::to_string(AsWindow(o)->GetWidth()); },
-    [](void* o, const char* text) {
-        int v = 0;
-        if (ParseInt(text, v)) AsWindow(o)->SetWidth(v);
-    },
-};
+int64_t GetWidth(void* o) {
+    return AsWindow(o)->GetWidth();
+}
+void SetWidth(void* o, int64_t value) {
+    AsWindow(o)->SetWidth(static_cast<int>(value));
+}
+int64_t GetHeight(void* o) {
+    return AsWindow(o)->GetHeight();
+}
+void SetHeight(void* o, int64_t value) {
+    AsWindow(o)->SetHeight(static_cast<int>(value));
+}
 
-const YOXPropertyAccessor kHeightAccessor = {
-    [](void* o) { return std::to_string(AsWindow(o)->GetHeight()); },
-    [](void* o, const char* text) {
-        int v = 0;
-        if (ParseInt(text, v)) AsWindow(o)->SetHeight(v);
-    },
-};
+// An accessor pair on integers with its text forms.
+template <int64_t (*Get)(void*), void (*Set)(void*, int64_t)>
+constexpr YOXPropertyAccessor IntegerAccessor() {
+    return {
+        [](void* o) { return std::to_string(Get(o)); },
+        [](void* o, const char* text) {
+            int64_t v = 0;
+            if (yox::ParseSigned(text, v)) Set(o, v);
+        },
+        Get,
+        Set,
+    };
+}
+
+template <bool Absolute, bool IsX>
+const YOXPropertyAccessor kHotPosAccessor =
+    IntegerAccessor<&GetHotPosCoord<Absolute, IsX>, &SetHotPosCoord<Absolute, IsX>>();
+
+const YOXPropertyAccessor kWidthAccessor = IntegerAccessor<&GetWidth, &SetWidth>();
+const YOXPropertyAccessor kHeightAccessor = IntegerAccessor<&GetHeight, &SetHeight>();
 
 // ---- Group callbacks.
 

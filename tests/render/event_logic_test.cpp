@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "render/CRenderObject_EventLogic.h"
 #include "render/CYOXRenderRegistry.h"
+#include "render/YOXLogicSupport.h"
 #include "render/logic_test_helpers.h"
 
 namespace {
@@ -154,6 +157,76 @@ TEST_F(EventTest, SetterValueKinds) {
         EXPECT_EQ(Attr(t, c.attr), c.after) << c.attr << " kind " << c.kind;
         w->DelRender(logic);
     }
+}
+
+// "IncrementSelf", "DecrementSelf" and "ReverseSelf" of integer attributes work on the
+// attribute's number; the text rules (SelfValue on the current text, then SetAttribute of
+// the new text) stay the reference: the same value and the same "OnVariableChange" notices
+// for every integer width, edge values and odd setter values.
+TEST_F(EventTest, SelfAssignmentsOnNumbersMatchTheTextRules) {
+    CYOXWindow* w = Child(root, "w", 0, 0, 10, 10);
+    CYOXWindow* byRule = Child(w, "t", 0, 0, 10, 10);  // the reference
+    CYOXWindow* byLogic = Child(w, "u", 0, 0, 10, 10);
+    for (CYOXWindow* x : {byRule, byLogic}) {
+        x->SetBit(STATUS_BeCareOfAttribute);
+        Observe(x);
+    }
+    const char* attrs[] = {"CYOXWindow:Attribute:addData",  "CYOXWindow:Attribute:nLayer",
+                           "CYOXWindow:Attribute:curState", "CYOXWindow:ClipOffset:left",
+                           "CYOXWindow:Mask:red",           "CYOXWindow:Hot:HotOffsetX",
+                           "CYOXWindow:Hot:HotPosX",        "CYOXWindow:Status:IsVisible"};
+    const char* befores[] = {"0",     "1",          "-1",          "127",       "255",
+                             "65535", "2147483647", "-2147483648", "4294967295"};
+    const char* values[] = {"1", "-1", "300", "4294967295", "2147483648", "abc", "", "12x"};
+    auto notices = [this](const char* window) {
+        std::vector<std::string> out;
+        for (const SeenMessage& m : seen)
+            if (m.window == window && m.name == "OnVariableChange")
+                out.push_back(std::string(m.bytes.begin(), m.bytes.end()));
+        return out;
+    };
+    int checked = 0;
+    for (const char* attr : attrs) {
+        for (int kind = 3; kind <= 5; ++kind) {
+            for (const char* before : befores) {
+                for (const char* value : values) {
+                    SetAttr(byRule, attr, before);
+                    SetAttr(byLogic, attr, before);
+                    seen.clear();
+                    const int index = byRule->GetAttributeNameRef(attr);
+                    const std::string cur = byRule->GetAttribute(index);
+                    const std::string next = yox::SelfValue(
+                        kind - 3, byRule->GetAttributeType(index), cur.c_str(), value);
+                    byRule->SetAttribute(index, next.c_str());
+                    EL* logic = Attach<EL>(w);
+                    EL::Event& e = logic->AddEvent();
+                    e.EventName = "Go";
+                    AddSetter(e, 2, "u", attr, kind, value);
+                    Send(w, "Go");
+                    w->DelRender(logic);
+                    const std::string where = std::string(attr) + " kind " + std::to_string(kind) +
+                                              " " + before + " " + value;
+                    ASSERT_EQ(Attr(byLogic, attr), Attr(byRule, attr)) << where;
+                    ASSERT_EQ(notices("u"), notices("t")) << where;
+                    ++checked;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(checked, 8 * 3 * 9 * 8);
+}
+
+// Conditions on integer attributes compare the number; the comparison of its text is the
+// reference.
+TEST(EventCompare, IntegersCompareAsTheirTexts) {
+    const int64_t texts[] = {0, 1, -1, 9, 10, 255, -2147483648LL, 2147483647, 4294967295LL};
+    const char* values[] = {"0", "1", "-1", "9", "10", "1.5", "abc", "", " 7", "4294967295"};
+    for (int64_t t : texts)
+        for (const char* v : values)
+            for (int than = -1; than <= 3; ++than)
+                EXPECT_EQ(EL::CompareInteger(t, v, than),
+                          EL::Compare(std::to_string(t).c_str(), v, than))
+                    << t << " " << than << " " << v;
 }
 
 TEST_F(EventTest, ParameterSettersAndForwardedMessages) {

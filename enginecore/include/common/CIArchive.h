@@ -125,6 +125,11 @@ public:
 protected:
     // Used by CYOXMessage, which attaches its own buffer.
     void AttachStream(CISerial* stream);
+    // The same for a memory stream, which needs no type check.
+    void AttachStream(CIMemFile* stream) {
+        m_pStream = stream;
+        m_pMemFile = stream;
+    }
     void ChooseTransfer(int mode);
 
 private:
