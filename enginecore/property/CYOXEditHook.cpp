@@ -21,6 +21,11 @@ bool IsTrueText(const char* text) {
            std::strcmp(text, "1") == 0;
 }
 
+// The integer types that have a text form here (the editor-only ones have none).
+bool HasIntegerText(int type) {
+    return yox::IsIntegerType(type) && type != PT_DWORD && type != PT_SBYTE;
+}
+
 }  // namespace
 
 void CYOXEditHook::BeginDeclare(void* object) {
@@ -259,36 +264,24 @@ CYOXEditHook::NumberResult CYOXEditHook::SetNumber(void* object, int index,
     const YOXAttributeItem* item = GetItem(index);
     void* p = GetAddress(object, index);
     if (!item || !p) return eNumberRejected;
-    switch (item->type) {
-        case PT_INT:
-        case PT_CHAR:
-        case PT_SHORT:
-        case PT_UCHAR:
-        case PT_USHORT:
-        case PT_UINT: {
-            // The text of an integer in range reads back as that integer, by strtoll and
-            // strtoull alike (a negative one wraps the same way through either).
-            int64_t v = 0;
-            if (!number.ToInteger(v)) return eNumberNeedsText;
-            yox::StoreInteger(item->type, p, v);
-            break;
-        }
-        case PT_FLOAT: {
-            double v = 0;
-            if (!number.ToDouble(v)) return eNumberNeedsText;
-            const float f = static_cast<float>(v);
-            std::memcpy(p, &f, sizeof f);
-            break;
-        }
-        case PT_FUNCTION: {
-            auto* acc = static_cast<const YOXPropertyAccessor*>(p);
-            int64_t v = 0;
-            if (!acc->setInteger || !number.ToInteger(v)) return eNumberNeedsText;
-            if (object) acc->setInteger(object, v);
-            return eNumberStored;  // as for the text: no callback
-        }
-        default:
-            return eNumberNeedsText;
+    int64_t i = 0;
+    double d = 0;
+    if (HasIntegerText(item->type)) {
+        // The text of an integer in range reads back as that integer, by strtoll and
+        // strtoull alike (a negative one wraps the same way through either).
+        if (!number.ToInteger(i)) return eNumberNeedsText;
+        yox::StoreInteger(item->type, p, i);
+    } else if (item->type == PT_FLOAT) {
+        if (!number.ToDouble(d)) return eNumberNeedsText;
+        const float f = static_cast<float>(d);
+        std::memcpy(p, &f, sizeof f);
+    } else if (item->type == PT_FUNCTION) {
+        auto* acc = static_cast<const YOXPropertyAccessor*>(p);
+        if (!acc->setInteger || !number.ToInteger(i)) return eNumberNeedsText;
+        if (object) acc->setInteger(object, i);
+        return eNumberStored;  // as for the text: no callback
+    } else {
+        return eNumberNeedsText;
     }
     Changed(*item, object);
     return eNumberStored;
@@ -298,24 +291,14 @@ bool CYOXEditHook::GetInteger(void* object, int index, int64_t& out) const {
     const YOXAttributeItem* item = GetItem(index);
     void* p = GetAddress(object, index);
     if (!item || !p) return false;
-    switch (item->type) {
-        case PT_INT:
-        case PT_CHAR:
-        case PT_SHORT:
-        case PT_UCHAR:
-        case PT_USHORT:
-        case PT_UINT:
-            out = yox::LoadInteger(item->type, p);
-            return true;
-        case PT_FUNCTION: {
-            auto* acc = static_cast<const YOXPropertyAccessor*>(p);
-            if (!acc->getInteger || !object) return false;
-            out = acc->getInteger(object);
-            return true;
-        }
-        default:
-            return false;
+    if (HasIntegerText(item->type)) {
+        out = yox::LoadInteger(item->type, p);
+        return true;
     }
+    auto* acc = static_cast<const YOXPropertyAccessor*>(p);
+    if (item->type != PT_FUNCTION || !acc->getInteger || !object) return false;
+    out = acc->getInteger(object);
+    return true;
 }
 
 std::string CYOXEditHook::GetPathList() const {

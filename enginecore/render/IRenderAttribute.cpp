@@ -4,7 +4,7 @@
 #include <string>
 
 #include "property/CYOXEditHook.h"
-#include "property/YOXAttrNumber.h"
+#include "property/YOXAttrWrite.h"
 #include "render/IRender.h"
 #include "window/CYOXWindow.h"
 
@@ -80,18 +80,10 @@ void IRender::SetAttributeNumber(int index, const YOXAttrNumber& number) {
     CYOXWindow* owner = BusyOwner(m_pOwner, busy);
     char path[kPathBuffer];
     CopyPath(path, table->GetPath(index));
-    switch (table->SetNumber(this, index, number)) {
-        case CYOXEditHook::eNumberStored: {
-            YOXAttrValueText notice(number);
-            AfterSetAttribute(owner, path, index, notice);
-            return;
-        }
-        case CYOXEditHook::eNumberNeedsText:
-            SetAttribute(index, number.Text().c_str());
-            return;
-        default:
-            return;
-    }
+    YOXSetAttrNumber(
+        *table, this, index, number,
+        [&](YOXAttrValueText& text) { AfterSetAttribute(owner, path, index, text); },
+        [&](const char* text) { SetAttribute(index, text); });
 }
 
 bool IRender::GetAttributeInteger(int index, int64_t& out) {

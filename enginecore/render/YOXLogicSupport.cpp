@@ -76,85 +76,62 @@ int32_t ToPos(double v) {
 
 namespace {
 
-IRender* OwnerRender(CYOXWindow* window, const CYOXString& owner) {
-    return window->GetRender(owner.view());
+// Resolves the attribute's object (the window, or its render object named owner) and fills
+// the attribute's index when unresolved; then fn(object). missing when there is no object.
+template <class R, class Fn>
+R OnTarget(CYOXWindow* window, const CYOXString& owner, const CYOXString& name, int32_t& ref,
+           R missing, Fn&& fn) {
+    if (!window) return missing;
+    if (owner.empty()) {
+        if (ref == -1) ref = window->GetAttributeNameRef(name.c_str());
+        return fn(*window);
+    }
+    IRender* ro = window->GetRender(owner.view());
+    if (!ro) return missing;
+    if (ref == -1) ref = ro->GetAttributeNameRef(name.c_str());
+    return fn(*ro);
 }
 
 }  // namespace
 
 const char* YOXAttrTarget::Get(CYOXWindow* window, const CYOXString& owner, const CYOXString& name,
                                int32_t& ref) {
-    if (!window) return nullptr;
-    if (owner.empty()) {
-        if (ref == -1) ref = window->GetAttributeNameRef(name.c_str());
-        if (ref < 0 || window->GetAttributeType(ref) == PT_NONE) return nullptr;
-        return window->GetAttribute(ref);
-    }
-    IRender* ro = OwnerRender(window, owner);
-    if (!ro) return nullptr;
-    if (ref == -1) ref = ro->GetAttributeNameRef(name.c_str());
-    if (ref < 0 || ro->GetAttributeType(ref) == PT_NONE) return nullptr;
-    return ro->GetAttribute(ref);
+    return OnTarget<const char*>(window, owner, name, ref, nullptr, [&ref](auto& t) -> const char* {
+        if (ref < 0 || t.GetAttributeType(ref) == PT_NONE) return nullptr;
+        return t.GetAttribute(ref);
+    });
 }
 
 bool YOXAttrTarget::Set(CYOXWindow* window, const CYOXString& owner, const CYOXString& name,
                         int32_t& ref, const char* text) {
-    if (!window || !text) return false;
-    if (owner.empty()) {
-        if (ref == -1) ref = window->GetAttributeNameRef(name.c_str());
-        if (ref < 0 || window->GetAttributeType(ref) == PT_NONE) return false;
-        window->SetAttribute(ref, text);
+    if (!text) return false;
+    return OnTarget(window, owner, name, ref, false, [&ref, text](auto& t) {
+        if (ref < 0 || t.GetAttributeType(ref) == PT_NONE) return false;
+        t.SetAttribute(ref, text);
         return true;
-    }
-    IRender* ro = OwnerRender(window, owner);
-    if (!ro) return false;
-    if (ref == -1) ref = ro->GetAttributeNameRef(name.c_str());
-    if (ref < 0 || ro->GetAttributeType(ref) == PT_NONE) return false;
-    ro->SetAttribute(ref, text);
-    return true;
+    });
 }
 
 bool YOXAttrTarget::SetNumber(CYOXWindow* window, const CYOXString& owner, const CYOXString& name,
                               int32_t& ref, const YOXAttrNumber& number) {
-    if (!window) return false;
-    if (owner.empty()) {
-        if (ref == -1) ref = window->GetAttributeNameRef(name.c_str());
-        if (ref < 0 || window->GetAttributeType(ref) == PT_NONE) return false;
-        window->SetAttributeNumber(ref, number);
+    return OnTarget(window, owner, name, ref, false, [&ref, &number](auto& t) {
+        if (ref < 0 || t.GetAttributeType(ref) == PT_NONE) return false;
+        t.SetAttributeNumber(ref, number);
         return true;
-    }
-    IRender* ro = OwnerRender(window, owner);
-    if (!ro) return false;
-    if (ref == -1) ref = ro->GetAttributeNameRef(name.c_str());
-    if (ref < 0 || ro->GetAttributeType(ref) == PT_NONE) return false;
-    ro->SetAttributeNumber(ref, number);
-    return true;
+    });
 }
 
 bool YOXAttrTarget::GetInteger(CYOXWindow* window, const CYOXString& owner, const CYOXString& name,
                                int32_t& ref, int64_t& out) {
-    if (!window) return false;
-    if (owner.empty()) {
-        if (ref == -1) ref = window->GetAttributeNameRef(name.c_str());
-        return ref >= 0 && window->GetAttributeInteger(ref, out);
-    }
-    IRender* ro = OwnerRender(window, owner);
-    if (!ro) return false;
-    if (ref == -1) ref = ro->GetAttributeNameRef(name.c_str());
-    return ref >= 0 && ro->GetAttributeInteger(ref, out);
+    return OnTarget(window, owner, name, ref, false,
+                    [&ref, &out](auto& t) { return ref >= 0 && t.GetAttributeInteger(ref, out); });
 }
 
 int YOXAttrTarget::Type(CYOXWindow* window, const CYOXString& owner, const CYOXString& name,
                         int32_t& ref) {
-    if (!window) return PT_NONE;
-    if (owner.empty()) {
-        if (ref == -1) ref = window->GetAttributeNameRef(name.c_str());
-        return ref < 0 ? PT_NONE : window->GetAttributeType(ref);
-    }
-    IRender* ro = OwnerRender(window, owner);
-    if (!ro) return PT_NONE;
-    if (ref == -1) ref = ro->GetAttributeNameRef(name.c_str());
-    return ref < 0 ? PT_NONE : ro->GetAttributeType(ref);
+    return OnTarget<int>(window, owner, name, ref, PT_NONE, [&ref](auto& t) -> int {
+        return ref < 0 ? PT_NONE : t.GetAttributeType(ref);
+    });
 }
 
 bool VisibleChildBounds(CYOXWindow* window, YOXRect& out) {

@@ -6,6 +6,7 @@
 #include "common/CYOXContext.h"
 #include "common/CYOXMessage.h"
 #include "property/CYOXEditHook.h"
+#include "property/YOXAttrWrite.h"
 #include "render/IRender.h"
 #include "services/YOXCoreCfg.h"
 #include "window/CYOXWindow.h"
@@ -72,18 +73,10 @@ void CYOXWindow::SetAttributeNumber(int index, const YOXAttrNumber& number) {
     table->SetObject(this);
     if (!table->GetItem(index)) return;
     BusyScope busy(*this);
-    switch (table->SetNumber(this, index, number)) {
-        case CYOXEditHook::eNumberStored: {
-            YOXAttrValueText notice(number);
-            AfterSetAttribute(*table, index, notice);
-            return;
-        }
-        case CYOXEditHook::eNumberNeedsText:
-            SetAttribute(index, number.Text().c_str());
-            return;
-        default:
-            return;
-    }
+    YOXSetAttrNumber(
+        *table, this, index, number,
+        [&](YOXAttrValueText& text) { AfterSetAttribute(*table, index, text); },
+        [&](const char* text) { SetAttribute(index, text); });
 }
 
 bool CYOXWindow::GetAttributeInteger(int index, int64_t& out) {

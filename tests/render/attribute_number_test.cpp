@@ -240,20 +240,14 @@ TEST_F(AttributeNumberTest, NoticesCarryTheNumbersText) {
     EXPECT_EQ(w->GetAttribute(layer), std::string("-3"));
     ASSERT_EQ(SeenNames(),
               (std::vector<std::string>{"twin:OnVariableChange", "debugger:OnSetAttribute"}));
-    const std::string path = "CYOXWindow:Attribute:nLayer";
+    // A cstring as a message carries it: int32 length, then the characters.
+    auto cstring = [](const std::string& text) {
+        return Bytes().i32(static_cast<int32_t>(text.size())).raw(text.data(), text.size());
+    };
     const std::string text = "-3.750000";
-    EXPECT_EQ(seen[0].bytes, Bytes()
-                                 .i32(static_cast<int32_t>(path.size()))
-                                 .raw(path.data(), path.size())
-                                 .i32(static_cast<int32_t>(text.size()))
-                                 .raw(text.data(), text.size())
-                                 .vec());
-    EXPECT_EQ(seen[1].bytes, Bytes()
-                                 .i32(-1)
-                                 .i32(layer)
-                                 .i32(static_cast<int32_t>(text.size()))
-                                 .raw(text.data(), text.size())
-                                 .vec());
+    EXPECT_EQ(seen[0].bytes,
+              Bytes().append(cstring("CYOXWindow:Attribute:nLayer")).append(cstring(text)).vec());
+    EXPECT_EQ(seen[1].bytes, Bytes().i32(-1).i32(layer).append(cstring(text)).vec());
 }
 
 // The flag read on every write follows every change of the store.
