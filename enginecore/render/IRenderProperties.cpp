@@ -20,7 +20,8 @@ std::string GetStateText(int32_t value) {
 
 void SetStateText(int32_t& value, const char* text) {
     int64_t v = 0;
-    if (yox::ParseSigned(text, v)) value = static_cast<int32_t>(v - 1);
+    // Wrapping arithmetic: the lowest index a text can give has no predecessor in int64.
+    if (yox::ParseSigned(text, v)) value = static_cast<int32_t>(static_cast<uint64_t>(v) - 1u);
 }
 
 const YOXPropertyAccessor kStateAccessor = {
