@@ -79,13 +79,8 @@ void CYOXWindow::SetPos(const YOXPoint& point) {
     if (m_bDeleted) return;
     BusyScope busy(*this);
     const YOXRect old = GetRect();
-    const int32_t edges[4] = {m_layout.nLeft, m_layout.nRight, m_layout.nTop, m_layout.nBottom};
     if (!m_layout.MoveTo(GetParentArea(), point)) return;
-    // A move to where the window already is changes no rectangle: nothing to lay out again,
-    // no text cache to drop and nothing to draw again. "OnMove" is sent all the same.
-    const bool moved = m_layout.nLeft != edges[0] || m_layout.nRight != edges[1] ||
-                       m_layout.nTop != edges[2] || m_layout.nBottom != edges[3];
-    if (moved) SetDirty();
+    SetDirty();
     {
         CYOXMessage msg;
         YOXPoint hot = GetHotPos(true);
@@ -93,7 +88,6 @@ void CYOXWindow::SetPos(const YOXPoint& point) {
         msg.SerialInt(hot.y);
         ProcMessage(YOXMsg::OnMove, msg, this);
     }
-    if (!moved) return;
     ClearCharCache();
     InvalidateRect(Grown(old, GetRect()));
 }
