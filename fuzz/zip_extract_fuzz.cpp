@@ -2,23 +2,21 @@
 // decrypted too): nothing may be written outside the base folder. The first bytes also go
 // through the entry-name check, whose results must stay relative and free of "..".
 //
-// The folders are made once per process: <root>/up/base, on tmpfs (/dev/shm) where there
-// is one. The input goes to an in-memory file (memfd) that the reader opens through
-// /proc/self/fd, so no input touches the disk. After each input the harness checks that
-// <root> and <root>/up hold nothing but the next folder down, empties the base folder and
-// then checks that it is empty and still a real folder: every input starts from the same
+// The archive is read from memory (the reader's in-memory source), so reading the input
+// costs no file or system call. The folders are made once per process: <root>/up/base, on
+// tmpfs (/dev/shm) where there is one. After each input the harness checks that <root>
+// and <root>/up hold nothing but the next folder down, empties the base folder and then
+// checks that it is empty and still a real folder: every input starts from the same
 // state, and a stray file from one input can neither be blamed on the next nor hide its
 // own escape.
-#include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/CYOXZipReader.h"
 #include "services/YOXZipName.h"
@@ -43,13 +41,11 @@ void CheckName(std::string_view name) {
     }
 }
 
-// True when folder holds nothing but only (and alsoAllowed), and only is a real folder.
-bool HoldsOnly(const fs::path& folder, const fs::path& only, const fs::path& alsoAllowed) {
+// True when folder holds nothing but only, and only is a real folder.
+bool HoldsOnly(const fs::path& folder, const fs::path& only) {
     std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::path& p = it->path();
-        if (p != only && p != alsoAllowed) return false;
-    }
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path() != only) return false;
     return !ec && fs::is_directory(fs::symlink_status(only, ec)) && !ec;
 }
 
@@ -61,8 +57,6 @@ bool IsEmptyFolder(const fs::path& folder) {
 
 struct Workspace {
     fs::path root, up, base;
-    fs::path input;  // what the reader opens
-    int memfd = -1;  // the input's in-memory file, or -1 when input is a real file
 
     Workspace() {
         std::error_code ec;
@@ -74,42 +68,16 @@ struct Workspace {
         fs::remove_all(root, ec);
         fs::create_directories(base, ec);
         if (ec || !IsEmptyFolder(base)) __builtin_trap();
-        memfd = ::memfd_create("yox_zip_fuzz", MFD_CLOEXEC);
-        const fs::path proc = "/proc/self/fd/" + std::to_string(memfd);
-        if (memfd >= 0 && fs::exists(proc, ec)) {
-            input = proc;
-        } else {
-            if (memfd >= 0) ::close(memfd);
-            memfd = -1;
-            input = root / "in.zip";
-        }
     }
     ~Workspace() {
         std::error_code ec;
-        if (memfd >= 0) ::close(memfd);
         fs::remove_all(root, ec);
-    }
-
-    void Write(const uint8_t* data, size_t size) {
-        if (memfd >= 0) {
-            if (::ftruncate(memfd, 0) != 0) __builtin_trap();
-            size_t done = 0;
-            while (done < size) {
-                const ssize_t n = ::pwrite(memfd, data + done, size - done, off_t(done));
-                if (n <= 0) __builtin_trap();
-                done += size_t(n);
-            }
-        } else {
-            std::ofstream(input, std::ios::binary | std::ios::trunc)
-                .write(reinterpret_cast<const char*>(data), std::streamsize(size));
-        }
     }
 
     // Traps when anything was written beside the base folder; then empties it and traps
     // unless it is back to its start.
     void CheckAndReset() {
-        const fs::path fileInput = memfd >= 0 ? fs::path() : input;
-        if (!HoldsOnly(root, up, fileInput) || !HoldsOnly(up, base, fs::path())) __builtin_trap();
+        if (!HoldsOnly(root, up) || !HoldsOnly(up, base)) __builtin_trap();
         std::error_code ec;
         for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec))
             fs::remove_all(it->path(), ec);  // links are removed, never followed
@@ -128,8 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckName(std::string_view(reinterpret_cast<const char*>(data), size < 256 ? size : 256));
 
     Workspace& work = Work();
-    work.Write(data, size);
-    if (auto zip = CYOXZipReader::Open(work.input.string(), "pw")) {
+    if (auto zip = CYOXZipReader::OpenMemory(std::vector<uint8_t>(data, data + size), "pw")) {
         zip->SetBaseDir(work.base.string());
         zip->ExtractAll();
     }
