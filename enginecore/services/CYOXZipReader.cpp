@@ -62,6 +62,8 @@ std::string CurrentDir() {
 // with its own read position.
 struct CYOXZipReader::MemorySource {
     std::vector<uint8_t> bytes;
+    const uint8_t* data = nullptr;  // bytes.data() and bytes.size(), once the bytes are in
+    ZPOS64_T length = 0;
     ZPOS64_T position = 0;
     bool open = false;
 
@@ -75,10 +77,15 @@ struct CYOXZipReader::MemorySource {
     }
     YOX_ZIP_IO_HOT static uLong Read(voidpf, voidpf stream, void* buffer, uLong size) {
         auto* self = static_cast<MemorySource*>(stream);
-        const ZPOS64_T length = self->bytes.size();
+        const ZPOS64_T length = self->length;
         if (self->position >= length) return 0;
-        const ZPOS64_T n = std::min<ZPOS64_T>(size, length - self->position);
-        std::memcpy(buffer, self->bytes.data() + self->position, static_cast<size_t>(n));
+        const ZPOS64_T left = length - self->position;
+        const ZPOS64_T n = size < left ? size : left;
+        const uint8_t* from = self->data + self->position;
+        if (n == 1)
+            *static_cast<uint8_t*>(buffer) = *from;  // most reads: header fields, byte by byte
+        else
+            std::memcpy(buffer, from, static_cast<size_t>(n));
         self->position += n;
         return static_cast<uLong>(n);
     }
@@ -98,7 +105,7 @@ struct CYOXZipReader::MemorySource {
                 from = self->position;
                 break;
             case ZLIB_FILEFUNC_SEEK_END:
-                from = self->bytes.size();
+                from = self->length;
                 break;
             default:
                 return -1;
@@ -144,6 +151,8 @@ std::unique_ptr<CYOXZipReader> CYOXZipReader::OpenMemory(std::vector<uint8_t> by
                                                          std::string password) {
     auto memory = std::make_unique<MemorySource>();
     memory->bytes = std::move(bytes);
+    memory->data = memory->bytes.data();
+    memory->length = memory->bytes.size();
     zlib_filefunc64_def functions = memory->Functions();
     // minizip hands the name to the open function only; it must not be null.
     unzFile file = unzOpen2_64("memory", &functions);
