@@ -9,11 +9,8 @@ set -u
 SCRIPT="$(cd "$(dirname "$0")/../../fuzz" && pwd)/fuzz-long.sh"
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
-FAILS=0
-fail() {
-    echo "FAIL: $*"
-    FAILS=$((FAILS + 1))
-}
+# shellcheck source=cli_lib.sh
+source "$(dirname "$0")/cli_lib.sh"
 
 # The stand-in: -merge=1 OUT IN... copies every file of IN into OUT under the name of its
 # content's hash, as libFuzzer does.
