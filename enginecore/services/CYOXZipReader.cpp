@@ -23,11 +23,11 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-// True when path (made absolute and free of links as far as it exists) lies inside base,
-// which is made so already (the caller does that once per extraction).
-bool IsInside(const fs::path& canonicalBase, const fs::path& path) {
+// True when path (made absolute and free of links as far as it exists) lies inside base.
+bool IsInside(const fs::path& base, const fs::path& path) {
     std::error_code ec;
-    const fs::path& b = canonicalBase;
+    const fs::path b = fs::weakly_canonical(base, ec);
+    if (ec) return false;
     const fs::path p = fs::weakly_canonical(path, ec);
     if (ec) return false;
     auto bi = b.begin();
@@ -179,10 +179,6 @@ bool CYOXZipReader::SetBaseDir(std::string_view dir) {
 
 CYOXZipReader::Result CYOXZipReader::ExtractAll() {
     Result result;
-    // Entries only add files and folders inside the base folder, so its resolved form holds
-    // for the whole extraction. Without one, every entry fails.
-    std::error_code ec;
-    const fs::path canonicalBase = fs::weakly_canonical(fs::path(m_baseDir), ec);
     int status = unzGoToFirstFile(m_file);
     while (status == UNZ_OK) {
         unz_file_info64 info{};
@@ -197,7 +193,7 @@ CYOXZipReader::Result CYOXZipReader::ExtractAll() {
         if (!relative) {
             DebugTrace("unzip: refused entry %s", stored.c_str());
             ++result.refused;
-        } else if (!ec && ExtractCurrent(canonicalBase, *relative, info)) {
+        } else if (ExtractCurrent(*relative, info)) {
             ++result.extracted;
         } else {
             ++result.failed;
@@ -208,13 +204,12 @@ CYOXZipReader::Result CYOXZipReader::ExtractAll() {
     return result;
 }
 
-bool CYOXZipReader::ExtractCurrent(const fs::path& canonicalBase, const std::string& relative,
-                                   const unz_file_info64& info) {
+bool CYOXZipReader::ExtractCurrent(const std::string& relative, const unz_file_info64& info) {
     const fs::path base(m_baseDir);
     const fs::path target = base / relative;
     std::error_code ec;
     // Checked before anything is created: a link inside base may point elsewhere.
-    if (!IsInside(canonicalBase, target)) {
+    if (!IsInside(base, target)) {
         DebugTrace("unzip: refused target %s", target.c_str());
         return false;
     }

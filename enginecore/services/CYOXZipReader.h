@@ -12,7 +12,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,8 +49,7 @@ public:
 private:
     struct MemorySource;
     CYOXZipReader(unzFile file, std::string password, std::string baseDir);
-    bool ExtractCurrent(const std::filesystem::path& canonicalBase, const std::string& relative,
-                        const unz_file_info64& info);
+    bool ExtractCurrent(const std::string& relative, const unz_file_info64& info);
     bool ReadPlain(std::FILE* out);
     bool ReadEncrypted(const unz_file_info64& info, std::FILE* out);
     static std::vector<unsigned char>& Buffer(std::vector<unsigned char>& buffer);
