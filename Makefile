@@ -14,6 +14,9 @@ TSAN_TESTS ?= ThreadLua|HostNotify|HostPost|ScriptSync|TickTest|Curl|Http|Audio|
 FUZZ_SECONDS ?= 30
 FUZZ_RUNS ?= 10000000
 FUZZ_MAX_SECONDS ?= 86400
+# What a target's committed corpus (fuzz/corpus/<name>) may hold after `make fuzz-merge`.
+FUZZ_MERGE_MAX_FILES ?= 64
+FUZZ_MERGE_MAX_BYTES ?= 262144
 
 .PHONY: all deps configure build run test tsan install package bench fuzz fuzz-build fuzz-long fuzz-merge format clean
 
@@ -87,9 +90,10 @@ fuzz-build: deps
 fuzz-long: fuzz-build
 	FUZZ_RUNS=$(FUZZ_RUNS) FUZZ_MAX_SECONDS=$(FUZZ_MAX_SECONDS) fuzz/fuzz-long.sh run $(FUZZ_DIR)
 
-# Adds the grown corpora's new coverage to fuzz/corpus/ (minimised).
+# Adds the grown corpora's new coverage to fuzz/corpus/ (minimised, within the caps above).
 fuzz-merge: fuzz-build
-	fuzz/fuzz-long.sh merge $(FUZZ_DIR)
+	FUZZ_MERGE_MAX_FILES=$(FUZZ_MERGE_MAX_FILES) FUZZ_MERGE_MAX_BYTES=$(FUZZ_MERGE_MAX_BYTES) \
+	  fuzz/fuzz-long.sh merge $(FUZZ_DIR)
 
 format:
 	@find enginecore tools tests bench fuzz player editor -name '*.cpp' -o -name '*.h' 2>/dev/null | xargs -r clang-format -i

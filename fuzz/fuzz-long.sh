@@ -3,7 +3,8 @@
 #
 #   fuzz/fuzz-long.sh run   BUILD_DIR   every fuzz_* program until FUZZ_RUNS executions or
 #                                       FUZZ_MAX_SECONDS, then a table per target
-#   fuzz/fuzz-long.sh merge BUILD_DIR   grown corpora minimised into fuzz/corpus/<name>/
+#   fuzz/fuzz-long.sh merge BUILD_DIR   grown corpora minimised into fuzz/corpus/<name>/,
+#                                       within a cap of files and bytes per target
 #
 # Targets are found by name (BUILD_DIR/fuzz/fuzz_*), so a new *_fuzz.cpp joins without
 # changes here. Grown corpora live in BUILD_DIR/corpus/<name>/, logs in BUILD_DIR/logs/,
@@ -11,7 +12,10 @@
 #
 # Settings (environment): FUZZ_RUNS (10000000), FUZZ_MAX_SECONDS (86400), FUZZ_TIMEOUT
 # (seconds per input, 25), FUZZ_RSS_MB (2048), FUZZ_TARGETS (space-separated names to run
-# instead of all), FUZZ_MERGE_MAX_LEN (largest input merge keeps, 65536).
+# instead of all), FUZZ_MERGE_MAX_LEN (largest input merge keeps, 65536),
+# FUZZ_MERGE_MAX_FILES and FUZZ_MERGE_MAX_BYTES (what a target's committed corpus may hold
+# after a merge: 64 files, 262144 bytes; new inputs beyond that are left out, smallest
+# kept first), FUZZ_CORPUS_DIR (where the committed corpora are, fuzz/corpus).
 set -u
 
 mode=${1:?usage: fuzz-long.sh run|merge BUILD_DIR}
@@ -84,21 +88,59 @@ run_all() {
 merge_all() {
     local name work dest tmp before after
     local max_len=${FUZZ_MERGE_MAX_LEN:-65536}
+    local max_files=${FUZZ_MERGE_MAX_FILES:-64}
+    local max_bytes=${FUZZ_MERGE_MAX_BYTES:-262144}
+    local corpora=${FUZZ_CORPUS_DIR:-$src/corpus}
     for name in $(targets); do
         work=$build/corpus/$name
         [[ -d $work ]] || continue
-        dest=$src/corpus/$name
+        dest=$corpora/$name
         mkdir -p "$dest"
         # Inputs already committed stay; only inputs that add coverage to them are added.
+        # The merge runs on a copy, so the cap decides what reaches the committed folder.
         tmp=$(mktemp -d)
+        mkdir -p "$tmp/merged"
+        cp -pR "$dest"/. "$tmp/merged/"
         before=$(find "$dest" -type f | wc -l)
         "$build/fuzz/fuzz_$name" -merge=1 -max_len="$max_len" -timeout="$timeout" \
-            -rss_limit_mb="$rss" "$dest" "$work" >"$tmp/merge.log" 2>&1 ||
+            -rss_limit_mb="$rss" "$tmp/merged" "$work" >"$tmp/merge.log" 2>&1 ||
             { echo "== $name: merge failed"; tail -n 5 "$tmp/merge.log"; rm -rf "$tmp"; return 1; }
+        add_capped "$name" "$dest" "$tmp/merged" "$max_files" "$max_bytes"
         rm -rf "$tmp"
         after=$(find "$dest" -type f | wc -l)
-        echo "== $name: $before -> $after inputs ($(du -sh "$dest" | cut -f1))"
+        echo "== $name: $before -> $after inputs ($(tree_bytes "$dest") bytes)"
     done
+}
+
+# Bytes of all files below a folder.
+tree_bytes() { find "$1" -type f -printf '%s\n' | awk '{ s += $1 } END { print s + 0 }'; }
+
+# add_capped NAME DEST MERGED MAX_FILES MAX_BYTES: copies the files of MERGED that DEST
+# lacks into DEST, smallest first, while DEST stays within MAX_FILES files and MAX_BYTES
+# bytes; says so when inputs are left out.
+add_capped() {
+    local name=$1 dest=$2 merged=$3 max_files=$4 max_bytes=$5
+    local files bytes size file added=0 left=0 left_bytes=0
+    files=$(find "$dest" -type f | wc -l)
+    bytes=$(tree_bytes "$dest")
+    while read -r size file; do
+        [[ -n $file ]] || continue
+        [[ -e $dest/${file##*/} ]] && continue
+        if ((files + 1 > max_files || bytes + size > max_bytes)); then
+            left=$((left + 1))
+            left_bytes=$((left_bytes + size))
+            continue
+        fi
+        cp -p "$file" "$dest/"
+        files=$((files + 1))
+        bytes=$((bytes + size))
+        added=$((added + 1))
+    done < <(find "$merged" -maxdepth 1 -type f -printf '%s %p\n' | sort -n)
+    if ((left > 0)); then
+        echo "== $name: capped: $left new inputs ($left_bytes bytes) left out, the corpus" \
+            "holds $files files, $bytes bytes (FUZZ_MERGE_MAX_FILES=$max_files," \
+            "FUZZ_MERGE_MAX_BYTES=$max_bytes)"
+    fi
 }
 
 case $mode in

@@ -12,6 +12,17 @@
 
 namespace {
 
+// Writes w and loads what was written into a new window.
+void RoundTrip(CYOXContext& ctx, CYOXWindow& w) {
+    CYOXMessage out;
+    w.SerialRecord(out);
+    out.setMode(SM_READ);
+    if (CYOXWindow* again = ctx.CreateWindow()) {
+        again->SerialRecord(out);
+        again->Delete();
+    }
+}
+
 // One context for the whole process; every input must leave it as it found it: no live
 // window (handle), nothing waiting in the deleted list and no window kept in the pool.
 // Checked after each input, so a window that one input leaks or leaves half-deleted traps
@@ -26,6 +37,12 @@ struct Fixture {
     Fixture() : context(CYOXContext::Create()) {
         CYOXContext::SetCurrent(context);
         liveAtStart = LiveWindows();
+        // The round trip of a fresh window, which the inputs skip (see below).
+        if (CYOXWindow* w = context->CreateWindow()) {
+            RoundTrip(*context, *w);
+            w->Delete();
+        }
+        Reset();
     }
 
     uint32_t LiveWindows() const {
@@ -57,16 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CYOXMessage input;
     input.LoadBytes(data, static_cast<int>(size));
 
-    // A UI file.
+    // A UI file. Only a record that loaded in full is written back and loaded again: a
+    // partial load leaves field values that full loads reach as well, and a record that
+    // did not load at all leaves a fresh window, whose round trip the fixture runs once.
     if (CYOXWindow* w = ctx.CreateWindow()) {
-        w->SerialRecord(input);
-        CYOXMessage out;
-        w->SerialRecord(out);
-        out.setMode(SM_READ);
-        if (CYOXWindow* again = ctx.CreateWindow()) {
-            again->SerialRecord(out);
-            again->Delete();
-        }
+        if (w->SerialRecord(input)) RoundTrip(ctx, *w);
         w->Delete();
     }
 

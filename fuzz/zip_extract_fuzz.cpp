@@ -2,23 +2,24 @@
 // decrypted too): nothing may be written outside the base folder. The first bytes also go
 // through the entry-name check, whose results must stay relative and free of "..".
 //
-// The folders are made once per process: <root>/up/base, on tmpfs (/dev/shm) where there
-// is one. The input goes to an in-memory file (memfd) that the reader opens through
-// /proc/self/fd, so no input touches the disk. After each input the harness checks that
-// <root> and <root>/up hold nothing but the next folder down, empties the base folder and
-// then checks that it is empty and still a real folder: every input starts from the same
-// state, and a stray file from one input can neither be blamed on the next nor hide its
-// own escape.
-#include <fcntl.h>
-#include <sys/mman.h>
+// The archive is read from memory (the reader's in-memory source), so reading the input
+// costs no file or system call. The folders are made once per process: <root>/up/base, on
+// tmpfs (/dev/shm) where there is one, and kept open. After each input the harness checks
+// that <root> and <root>/up hold nothing but the next folder down and that all three are
+// still the folders made at the start (not replaced, not links), empties the base folder
+// and then checks that it is empty: every input starts from the same state, and a stray
+// file from one input can neither be blamed on the next nor hide its own escape.
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "services/CYOXZipReader.h"
 #include "services/YOXZipName.h"
@@ -43,77 +44,94 @@ void CheckName(std::string_view name) {
     }
 }
 
-// True when folder holds nothing but only (and alsoAllowed), and only is a real folder.
-bool HoldsOnly(const fs::path& folder, const fs::path& only, const fs::path& alsoAllowed) {
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::path& p = it->path();
-        if (p != only && p != alsoAllowed) return false;
+// A folder of the workspace, open for the whole process: listing it again only rewinds
+// and rereads it (no path lookups, no allocations), and its identity (device, inode) tells
+// whether its path still names this very folder.
+class Folder {
+public:
+    explicit Folder(fs::path path) : m_path(std::move(path)) {
+        struct stat st {};
+        m_dir = ::opendir(m_path.c_str());
+        if (!m_dir || ::fstat(::dirfd(m_dir), &st) != 0) __builtin_trap();
+        m_dev = st.st_dev;
+        m_ino = st.st_ino;
     }
-    return !ec && fs::is_directory(fs::symlink_status(only, ec)) && !ec;
-}
+    ~Folder() {
+        if (m_dir) ::closedir(m_dir);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
 
-bool IsEmptyFolder(const fs::path& folder) {
+    const fs::path& path() const { return m_path; }
+
+    // True when the path is still this folder: not removed, not replaced by another folder
+    // or by a link.
+    bool IsIntact() const {
+        struct stat st {};
+        return ::lstat(m_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == m_dev &&
+               st.st_ino == m_ino;
+    }
+
+    // Calls f(name) for every entry but "." and "..", read afresh from the start.
+    template <class F>
+    void List(F&& f) {
+        ::rewinddir(m_dir);
+        while (const dirent* e = ::readdir(m_dir)) {
+            const std::string_view name(e->d_name);
+            if (name != "." && name != "..") f(name);
+        }
+    }
+
+    // True when the folder holds nothing but the entry only.
+    bool HoldsOnly(std::string_view only) {
+        bool ok = true;
+        List([&](std::string_view name) { ok = ok && name == only; });
+        return ok;
+    }
+    bool IsEmpty() { return HoldsOnly({}); }  // no entry has an empty name
+
+private:
+    fs::path m_path;
+    DIR* m_dir = nullptr;
+    dev_t m_dev = 0;
+    ino_t m_ino = 0;
+};
+
+fs::path MakeRoot() {
     std::error_code ec;
-    if (!fs::is_directory(fs::symlink_status(folder, ec)) || ec) return false;
-    return fs::directory_iterator(folder, ec) == fs::directory_iterator() && !ec;
+    const fs::path shm("/dev/shm");
+    const fs::path parent = fs::is_directory(shm, ec) ? shm : fs::temp_directory_path();
+    const fs::path root = parent / ("yox_zip_fuzz_" + std::to_string(::getpid()));
+    fs::remove_all(root, ec);
+    fs::create_directories(root / "up" / "base", ec);
+    if (ec) __builtin_trap();
+    return root;
 }
 
 struct Workspace {
-    fs::path root, up, base;
-    fs::path input;  // what the reader opens
-    int memfd = -1;  // the input's in-memory file, or -1 when input is a real file
+    Folder root, up, base;
 
-    Workspace() {
-        std::error_code ec;
-        const fs::path shm("/dev/shm");
-        const fs::path parent = fs::is_directory(shm, ec) ? shm : fs::temp_directory_path();
-        root = parent / ("yox_zip_fuzz_" + std::to_string(::getpid()));
-        up = root / "up";
-        base = up / "base";
-        fs::remove_all(root, ec);
-        fs::create_directories(base, ec);
-        if (ec || !IsEmptyFolder(base)) __builtin_trap();
-        memfd = ::memfd_create("yox_zip_fuzz", MFD_CLOEXEC);
-        const fs::path proc = "/proc/self/fd/" + std::to_string(memfd);
-        if (memfd >= 0 && fs::exists(proc, ec)) {
-            input = proc;
-        } else {
-            if (memfd >= 0) ::close(memfd);
-            memfd = -1;
-            input = root / "in.zip";
-        }
+    Workspace() : root(MakeRoot()), up(root.path() / "up"), base(up.path() / "base") {
+        if (!base.IsEmpty()) __builtin_trap();
     }
     ~Workspace() {
         std::error_code ec;
-        if (memfd >= 0) ::close(memfd);
-        fs::remove_all(root, ec);
+        fs::remove_all(root.path(), ec);
     }
 
-    void Write(const uint8_t* data, size_t size) {
-        if (memfd >= 0) {
-            if (::ftruncate(memfd, 0) != 0) __builtin_trap();
-            size_t done = 0;
-            while (done < size) {
-                const ssize_t n = ::pwrite(memfd, data + done, size - done, off_t(done));
-                if (n <= 0) __builtin_trap();
-                done += size_t(n);
-            }
-        } else {
-            std::ofstream(input, std::ios::binary | std::ios::trunc)
-                .write(reinterpret_cast<const char*>(data), std::streamsize(size));
-        }
-    }
-
-    // Traps when anything was written beside the base folder; then empties it and traps
-    // unless it is back to its start.
+    // Traps when anything was written beside the base folder or a folder of the workspace
+    // was replaced; then empties the base folder and traps unless it is back to its start.
     void CheckAndReset() {
-        const fs::path fileInput = memfd >= 0 ? fs::path() : input;
-        if (!HoldsOnly(root, up, fileInput) || !HoldsOnly(up, base, fs::path())) __builtin_trap();
+        if (!root.IsIntact() || !root.HoldsOnly("up") || !up.IsIntact() || !up.HoldsOnly("base") ||
+            !base.IsIntact())
+            __builtin_trap();
+        bool written = false;
         std::error_code ec;
-        for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec))
-            fs::remove_all(it->path(), ec);  // links are removed, never followed
-        if (!IsEmptyFolder(base)) __builtin_trap();
+        base.List([&](std::string_view name) {
+            written = true;
+            fs::remove_all(base.path() / name, ec);  // links are removed, never followed
+        });
+        if (written && (!base.IsEmpty() || !base.IsIntact())) __builtin_trap();
     }
 };
 
@@ -128,9 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckName(std::string_view(reinterpret_cast<const char*>(data), size < 256 ? size : 256));
 
     Workspace& work = Work();
-    work.Write(data, size);
-    if (auto zip = CYOXZipReader::Open(work.input.string(), "pw")) {
-        zip->SetBaseDir(work.base.string());
+    if (auto zip = CYOXZipReader::OpenMemory(std::vector<uint8_t>(data, data + size), "pw")) {
+        zip->SetBaseDir(work.base.path().string());
         zip->ExtractAll();
     }
     work.CheckAndReset();

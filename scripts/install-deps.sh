@@ -27,6 +27,8 @@ packages=(
   xdotool
   # test servers (HTTP, HTTPS with a certificate made by openssl, FTP upload tests)
   python3 python3-pyftpdlib openssl
+  # profiling (perf record / perf report on the fuzz harnesses and benchmarks)
+  linux-perf
 )
 
 missing=()

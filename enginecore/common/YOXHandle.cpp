@@ -1,5 +1,6 @@
 #include "common/YOXHandle.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -19,10 +20,9 @@ void YOXHandleTableBase::AllocRaw(void* object, uint32_t& handle) {
     if (handle != 0) YOXHandleFatal("IsNull()");
 
     uint32_t index;
-    if (m_freeList.size() >= 2) {
+    if (m_nFreeSize >= 2) {
         // Reuse the oldest freed index; its generation was bumped when it was freed.
-        index = m_freeList.front();
-        m_freeList.pop_front();
+        index = PopFree();
     } else {
         index = m_nCount;
         if (index > m_nMaxIndex) YOXHandleFatal("index <= MAX_INDEX");
@@ -46,9 +46,29 @@ bool YOXHandleTableBase::FreeRaw(uint32_t& handle) {
     if (generation == 0) generation = 1;
     m_aGenerations[index] = generation;
     m_aObjects[index] = nullptr;
-    m_freeList.push_back(index);
+    PushFree(index);
     handle = 0;
     return true;
+}
+
+void YOXHandleTableBase::PushFree(uint32_t index) {
+    if (m_nFreeSize == m_freeRing.size()) {
+        // Full: unroll into a twice as long ring, oldest first.
+        std::vector<uint32_t> grown(std::max<size_t>(16, 2 * m_freeRing.size()));
+        for (size_t i = 0; i < m_nFreeSize; ++i)
+            grown[i] = m_freeRing[(m_nFreeHead + i) % m_freeRing.size()];
+        m_freeRing.swap(grown);
+        m_nFreeHead = 0;
+    }
+    m_freeRing[(m_nFreeHead + m_nFreeSize) % m_freeRing.size()] = index;
+    ++m_nFreeSize;
+}
+
+uint32_t YOXHandleTableBase::PopFree() {
+    const uint32_t index = m_freeRing[m_nFreeHead];
+    m_nFreeHead = (m_nFreeHead + 1) % m_freeRing.size();
+    --m_nFreeSize;
+    return index;
 }
 
 }  // namespace yox

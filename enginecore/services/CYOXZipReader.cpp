@@ -3,8 +3,11 @@
 #include <minizip/unzip.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 #include <vector>
 
@@ -15,8 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr size_t kChunk = 64 * 1024;
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -48,6 +49,91 @@ std::string CurrentDir() {
 
 }  // namespace
 
+// minizip reads headers a byte at a time through these functions, thousands of calls per
+// archive: they carry no coverage counters in instrumented builds (nothing to learn from
+// their two branches, and the counters would cost more than the reads).
+#if defined(__clang__)
+#define YOX_ZIP_IO_HOT __attribute__((no_sanitize("coverage")))
+#else
+#define YOX_ZIP_IO_HOT
+#endif
+
+// An archive in memory, read through minizip's file functions: one stream over the bytes,
+// with its own read position.
+struct CYOXZipReader::MemorySource {
+    std::vector<uint8_t> bytes;
+    const uint8_t* data = nullptr;  // bytes.data() and bytes.size(), once the bytes are in
+    ZPOS64_T length = 0;
+    ZPOS64_T position = 0;
+    bool open = false;
+
+    static voidpf OpenFile(voidpf opaque, const void*, int mode) {
+        auto* self = static_cast<MemorySource*>(opaque);
+        if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ || self->open)
+            return nullptr;
+        self->open = true;
+        self->position = 0;
+        return self;
+    }
+    YOX_ZIP_IO_HOT static uLong Read(voidpf, voidpf stream, void* buffer, uLong size) {
+        auto* self = static_cast<MemorySource*>(stream);
+        const ZPOS64_T length = self->length;
+        if (self->position >= length) return 0;
+        const ZPOS64_T left = length - self->position;
+        const ZPOS64_T n = size < left ? size : left;
+        const uint8_t* from = self->data + self->position;
+        if (n == 1)
+            *static_cast<uint8_t*>(buffer) = *from;  // most reads: header fields, byte by byte
+        else
+            std::memcpy(buffer, from, static_cast<size_t>(n));
+        self->position += n;
+        return static_cast<uLong>(n);
+    }
+    static uLong Write(voidpf, voidpf, const void*, uLong) { return 0; }
+    YOX_ZIP_IO_HOT static ZPOS64_T Tell(voidpf, voidpf stream) {
+        return static_cast<MemorySource*>(stream)->position;
+    }
+    // Like a file: a position past the end is allowed (reads there return nothing), one
+    // before the start is not.
+    YOX_ZIP_IO_HOT static long Seek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+        auto* self = static_cast<MemorySource*>(stream);
+        ZPOS64_T from = 0;
+        switch (origin) {
+            case ZLIB_FILEFUNC_SEEK_SET:
+                break;
+            case ZLIB_FILEFUNC_SEEK_CUR:
+                from = self->position;
+                break;
+            case ZLIB_FILEFUNC_SEEK_END:
+                from = self->length;
+                break;
+            default:
+                return -1;
+        }
+        if (offset > std::numeric_limits<ZPOS64_T>::max() - from) return -1;
+        self->position = from + offset;
+        return 0;
+    }
+    static int Close(voidpf, voidpf stream) {
+        static_cast<MemorySource*>(stream)->open = false;
+        return 0;
+    }
+    YOX_ZIP_IO_HOT static int TestError(voidpf, voidpf) { return 0; }
+
+    zlib_filefunc64_def Functions() {
+        zlib_filefunc64_def f{};
+        f.zopen64_file = OpenFile;
+        f.zread_file = Read;
+        f.zwrite_file = Write;
+        f.ztell64_file = Tell;
+        f.zseek64_file = Seek;
+        f.zclose_file = Close;
+        f.zerror_file = TestError;
+        f.opaque = this;
+        return f;
+    }
+};
+
 CYOXZipReader::CYOXZipReader(unzFile file, std::string password, std::string baseDir)
     : m_file(file), m_password(std::move(password)), m_baseDir(std::move(baseDir)) {}
 
@@ -59,6 +145,25 @@ std::unique_ptr<CYOXZipReader> CYOXZipReader::Open(const std::string& path, std:
     }
     return std::unique_ptr<CYOXZipReader>(
         new CYOXZipReader(file, std::move(password), CurrentDir()));
+}
+
+std::unique_ptr<CYOXZipReader> CYOXZipReader::OpenMemory(std::vector<uint8_t> bytes,
+                                                         std::string password) {
+    auto memory = std::make_unique<MemorySource>();
+    memory->bytes = std::move(bytes);
+    memory->data = memory->bytes.data();
+    memory->length = memory->bytes.size();
+    zlib_filefunc64_def functions = memory->Functions();
+    // minizip hands the name to the open function only; it must not be null.
+    unzFile file = unzOpen2_64("memory", &functions);
+    if (!file) {
+        DebugTrace("unzip: cannot open the archive in memory");
+        return nullptr;
+    }
+    auto reader =
+        std::unique_ptr<CYOXZipReader>(new CYOXZipReader(file, std::move(password), CurrentDir()));
+    reader->m_memory = std::move(memory);
+    return reader;
 }
 
 CYOXZipReader::~CYOXZipReader() {
@@ -137,9 +242,15 @@ bool CYOXZipReader::ExtractCurrent(const std::string& relative, const unz_file_i
     return ok;
 }
 
+// The reader's chunk buffers are made once, on first use, and serve every entry.
+std::vector<unsigned char>& CYOXZipReader::Buffer(std::vector<unsigned char>& buffer) {
+    if (buffer.size() != kChunk) buffer.resize(kChunk);
+    return buffer;
+}
+
 bool CYOXZipReader::ReadPlain(std::FILE* out) {
     if (unzOpenCurrentFile(m_file) != UNZ_OK) return false;
-    std::vector<char> buffer(kChunk);
+    std::vector<unsigned char>& buffer = Buffer(m_input);
     bool ok = true;
     int n;
     while ((n = unzReadCurrentFile(m_file, buffer.data(), buffer.size())) > 0)
@@ -170,7 +281,8 @@ bool CYOXZipReader::ReadEncrypted(const unz_file_info64& info, std::FILE* out) {
     const bool deflated = info.compression_method == Z_DEFLATED;
     z_stream z{};
     if (ok && deflated && inflateInit2(&z, -MAX_WBITS) != Z_OK) ok = false;
-    std::vector<unsigned char> input(kChunk), output(kChunk);
+    std::vector<unsigned char>& input = Buffer(m_input);
+    std::vector<unsigned char>& output = Buffer(m_output);
     uLong crc = crc32(0L, Z_NULL, 0);
     ZPOS64_T total = 0;
     bool ended = !deflated;

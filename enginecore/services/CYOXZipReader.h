@@ -10,10 +10,12 @@
 
 #include <minizip/unzip.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CYOXZipReader {
 public:
@@ -22,6 +24,10 @@ public:
     // Opens the ZIP file at path; null when it cannot be read as one. An empty password
     // reads unencrypted entries only.
     static std::unique_ptr<CYOXZipReader> Open(const std::string& path, std::string password);
+    // The same for a ZIP file held in memory (a download, a file read already); the reader
+    // keeps the bytes. Extraction is the same as from a file.
+    static std::unique_ptr<CYOXZipReader> OpenMemory(std::vector<uint8_t> bytes,
+                                                     std::string password);
     ~CYOXZipReader();
     CYOXZipReader(const CYOXZipReader&) = delete;
     CYOXZipReader& operator=(const CYOXZipReader&) = delete;
@@ -41,12 +47,18 @@ public:
     Result ExtractAll();
 
 private:
+    struct MemorySource;
     CYOXZipReader(unzFile file, std::string password, std::string baseDir);
     bool ExtractCurrent(const std::string& relative, const unz_file_info64& info);
     bool ReadPlain(std::FILE* out);
     bool ReadEncrypted(const unz_file_info64& info, std::FILE* out);
+    static std::vector<unsigned char>& Buffer(std::vector<unsigned char>& buffer);
 
+    static constexpr size_t kChunk = 64 * 1024;
+
+    std::unique_ptr<MemorySource> m_memory;  // the bytes of an archive opened from memory
     unzFile m_file;
     std::string m_password;
     std::string m_baseDir;
+    std::vector<unsigned char> m_input, m_output;  // chunk buffers, kChunk bytes once used
 };

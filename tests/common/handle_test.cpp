@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <vector>
 
 #include "common/YOXHandle.h"
@@ -82,6 +83,58 @@ TEST(YOXHandle, FreedIndicesComeBackOldestFirst) {
     uint32_t hz = 0;
     table.Alloc(&z, hz);
     EXPECT_EQ(hz, 0x01000005u);
+}
+
+// Long mixed histories: the free list wraps round and grows many times, and freed indices
+// still come back oldest first, appending only while fewer than two wait.
+TEST(YOXHandle, ReuseOrderHoldsOverLongHistories) {
+    struct Case {
+        const char* what;
+        int rounds;
+        int allocsPerRound;
+        int freesPerRound;
+    };
+    const Case cases[] = {
+        {"steady churn", 2000, 3, 3},
+        {"growing table", 300, 7, 5},
+        {"bursts of frees", 200, 40, 39},
+    };
+    for (const Case& c : cases) {
+        YOXHandle<Item> table;
+        Item item;
+        std::deque<uint32_t> live;      // handles held, oldest first
+        std::deque<uint32_t> expected;  // freed indices, oldest first
+        uint32_t nextIndex = 0;
+        uint32_t seed = 12345;
+        for (int r = 0; r < c.rounds; ++r) {
+            for (int a = 0; a < c.allocsPerRound; ++a) {
+                uint32_t h = 0;
+                table.Alloc(&item, h);
+                uint32_t want;
+                if (expected.size() >= 2) {
+                    want = expected.front();
+                    expected.pop_front();
+                } else {
+                    want = nextIndex++;
+                }
+                ASSERT_EQ(h & 0xFFFFFF, want) << c.what << " round " << r;
+                live.push_back(h);
+            }
+            for (int f = 0; f < c.freesPerRound && !live.empty(); ++f) {
+                // Free a pseudo-random live handle, so indices come back out of order.
+                seed = seed * 1103515245u + 12345u;
+                const size_t at = (seed >> 16) % live.size();
+                uint32_t h = live[at];
+                live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
+                const uint32_t index = h & 0xFFFFFF;
+                ASSERT_TRUE(table.Free(h)) << c.what;
+                expected.push_back(index);
+            }
+            ASSERT_EQ(table.GetFreeCount(), expected.size()) << c.what << " round " << r;
+        }
+        for (uint32_t h : live)
+            EXPECT_EQ(table.FromHandle(h), &item) << c.what;
+    }
 }
 
 TEST(YOXHandle, GenerationWrapsFrom255To1) {

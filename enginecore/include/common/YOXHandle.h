@@ -5,11 +5,11 @@
 // index bumps its generation, so every handle given out before resolves to nothing.
 //
 // Freed indices wait in a FIFO list and are reused only while at least two of them wait,
-// so a handle freed a moment ago is not handed out again at once.
+// so a handle freed a moment ago is not handed out again at once. The list is a ring that
+// only grows: once it is long enough, freeing and reusing indices allocates nothing.
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 namespace yox {
@@ -44,7 +44,7 @@ public:
     uint32_t GetCount() const { return m_nCount; }
     // Length of the arrays (a multiple of kGrowStep).
     size_t GetCapacity() const { return m_aObjects.size(); }
-    size_t GetFreeCount() const { return m_freeList.size(); }
+    size_t GetFreeCount() const { return m_nFreeSize; }
     // Generation currently stored for an index (0 for an index never used).
     int32_t GetGeneration(uint32_t index) const {
         return index < m_nCount ? m_aGenerations[index] : 0;
@@ -53,9 +53,15 @@ public:
     void* GetAtRaw(uint32_t index) const { return index < m_nCount ? m_aObjects[index] : nullptr; }
 
 private:
+    void PushFree(uint32_t index);
+    uint32_t PopFree();
+
     std::vector<void*> m_aObjects;
     std::vector<int32_t> m_aGenerations;
-    std::deque<uint32_t> m_freeList;  // FIFO: oldest freed index first
+    // FIFO ring of freed indices: m_nFreeSize of them from m_nFreeHead on, oldest first.
+    std::vector<uint32_t> m_freeRing;
+    size_t m_nFreeHead = 0;
+    size_t m_nFreeSize = 0;
     uint32_t m_nCount = 0;
     uint32_t m_nMaxIndex;
 };
