@@ -7,7 +7,7 @@ packages=(
   # toolchain and test frameworks
   cmake g++ make ninja-build pkg-config ccache clang libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format
-  # profiling the benchmarks (perf record -g)
+  # profiling the benchmarks and fuzz harnesses (perf record -g)
   linux-perf
   # packaging (cpack -G DEB: dpkg-shlibdeps, file; the desktop entry's check)
   dpkg-dev file desktop-file-utils
@@ -27,8 +27,6 @@ packages=(
   xdotool
   # test servers (HTTP, HTTPS with a certificate made by openssl, FTP upload tests)
   python3 python3-pyftpdlib openssl
-  # profiling (perf record / perf report on the fuzz harnesses and benchmarks)
-  linux-perf
 )
 
 missing=()
