@@ -1,6 +1,8 @@
 #pragma once
 // The numeric attribute write shared by windows and render objects.
 
+#include <cstring>
+
 #include "property/CYOXEditHook.h"
 #include "property/YOXAttrNumber.h"
 
@@ -22,4 +24,14 @@ void YOXSetAttrNumber(CYOXEditHook& table, void* object, int index, const YOXAtt
         default:
             return;
     }
+}
+
+// Attribute notices carry names, paths and values as zero-terminated texts of at most 255
+// characters. Copies text, cut to that length, into buffer (an empty text for null).
+constexpr int kYOXAttrTextBuffer = 256;
+
+inline void YOXCopyAttrText(char (&buffer)[kYOXAttrTextBuffer], const char* text) {
+    const size_t n = text ? strnlen(text, kYOXAttrTextBuffer - 1) : 0;
+    if (n) std::memcpy(buffer, text, n);
+    buffer[n] = 0;
 }

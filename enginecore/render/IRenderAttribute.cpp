@@ -48,16 +48,6 @@ CYOXWindow* BusyOwner(CYOXWindow* owner, std::optional<CYOXWindow::BusyScope>& b
     return owner;
 }
 
-// The notices carry the path cut to 255 characters. A copy is taken before the write: a
-// change callback may rebuild the object's table.
-constexpr int kPathBuffer = 256;
-
-void CopyPath(char (&buffer)[kPathBuffer], const char* path) {
-    const size_t n = path ? strnlen(path, kPathBuffer - 1) : 0;
-    if (n) std::memcpy(buffer, path, n);
-    buffer[n] = 0;
-}
-
 }  // namespace
 
 void IRender::SetAttribute(int index, const char* text) {
@@ -65,8 +55,9 @@ void IRender::SetAttribute(int index, const char* text) {
     if (!table || !text || !table->GetItem(index)) return;
     std::optional<CYOXWindow::BusyScope> busy;
     CYOXWindow* owner = BusyOwner(m_pOwner, busy);
-    char path[kPathBuffer];
-    CopyPath(path, table->GetPath(index));
+    // A copy of the path, taken before the write: a change callback may rebuild the table.
+    char path[kYOXAttrTextBuffer];
+    YOXCopyAttrText(path, table->GetPath(index));
     const std::string value = text;  // text may live in this object
     if (!table->SetText(this, index, value.c_str())) return;
     YOXAttrValueText notice(value.c_str());
@@ -78,8 +69,9 @@ void IRender::SetAttributeNumber(int index, const YOXAttrNumber& number) {
     if (!table || !table->GetItem(index)) return;
     std::optional<CYOXWindow::BusyScope> busy;
     CYOXWindow* owner = BusyOwner(m_pOwner, busy);
-    char path[kPathBuffer];
-    CopyPath(path, table->GetPath(index));
+    // A copy of the path, taken before the write: a change callback may rebuild the table.
+    char path[kYOXAttrTextBuffer];
+    YOXCopyAttrText(path, table->GetPath(index));
     YOXSetAttrNumber(
         *table, this, index, number,
         [&](YOXAttrValueText& text) { AfterSetAttribute(owner, path, index, text); },

@@ -14,19 +14,6 @@
 #include "window/YOXMessageNames.h"
 #include "window/YOXWindowTable.h"
 
-namespace {
-
-// Texts travel as zero-terminated strings of at most 255 characters.
-constexpr int kTextBuffer = 256;
-
-void CopyCut(char (&buffer)[kTextBuffer], const char* text) {
-    const size_t n = text ? strnlen(text, kTextBuffer - 1) : 0;
-    if (n) std::memcpy(buffer, text, n);
-    buffer[n] = 0;
-}
-
-}  // namespace
-
 int CYOXWindow::GetAttributeNameRef(const char* path) {
     if (!path) return -1;
     return YOXWindowAttributeTable(*this).GetIndex(path);
@@ -95,14 +82,14 @@ void CYOXWindow::AfterSetAttribute(CYOXEditHook& table, int index, YOXAttrValueT
 
 void CYOXWindow::NotifyVariableChange(const char* name, const char* value) {
     if (m_bDeleted) return;
-    char n[kTextBuffer], v[kTextBuffer];
-    CopyCut(n, name);
-    CopyCut(v, value);
+    char n[kYOXAttrTextBuffer], v[kYOXAttrTextBuffer];
+    YOXCopyAttrText(n, name);
+    YOXCopyAttrText(v, value);
     CYOXMessage msg;
     msg.PushAddress();
-    msg.SerialCString(n, kTextBuffer);
+    msg.SerialCString(n, kYOXAttrTextBuffer);
     msg.PushAddress();
-    msg.SerialCString(v, kTextBuffer);
+    msg.SerialCString(v, kYOXAttrTextBuffer);
     ProcMessage(YOXMsg::OnVariableChange, msg, this);
 }
 
@@ -115,12 +102,12 @@ bool CYOXWindow::IsRemoteDebug() const {
 
 void CYOXWindow::AnnounceSetAttribute(int renderIndex, int index, const char* text) {
     if (!IsRemoteDebug()) return;
-    char t[kTextBuffer];
-    CopyCut(t, text);
+    char t[kYOXAttrTextBuffer];
+    YOXCopyAttrText(t, text);
     CYOXMessage msg;
     int32_t r = renderIndex, i = index;
     msg.SerialInt(r);
     msg.SerialInt(i);
-    msg.SerialCString(t, kTextBuffer);
+    msg.SerialCString(t, kYOXAttrTextBuffer);
     m_pContext->GetWindowMgr().ProcessMessage(YOXMsg::OnSetAttribute, msg, this);
 }
