@@ -2,15 +2,12 @@
 // code units) with a FreeType face: every draw mode of the font at a width taken from the
 // first byte, and an edit box holding the text driven by a few keys.
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include "common/CYOXContext.h"
 #include "common/CYOXMessage.h"
+#include "driver/YOXFuzzRoot.h"
 #include "graphics/CYOXFont.h"
 #include "graphics/CYOXFontMgr.h"
 #include "graphics/CYOXTextureMgr.h"
@@ -68,16 +65,10 @@ Setup& Get() {
         s.ctx = CYOXContext::Create();
         CYOXContext::SetCurrent(s.ctx);
         // A resource root of its own with the face and the font file.
-        char pattern[] = "/tmp/yox_fuzz_text_XXXXXX";
-        const std::string root = std::string(::mkdtemp(pattern) ? pattern : "/tmp") + "/";
-        ::symlink("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                  (root + "DejaVuSans.ttf").c_str());
-        if (FILE* f = std::fopen((root + "f.fnt").c_str(), "wb")) {
-            const std::string bytes = FontBytes();
-            std::fwrite(bytes.data(), 1, bytes.size(), f);
-            std::fclose(f);
-        }
-        s.ctx->GetFileSystem().SetRoot(root);
+        static YOXFuzzRoot root("text");
+        root.Link("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "DejaVuSans.ttf");
+        root.Write("f.fnt", FontBytes());
+        root.Apply(s.ctx->GetFileSystem());
         s.ctx->GetTextureMgr().SetTextureKind(YOX_TEXTURE_IMAGE);
         static NullSink sink;
         s.ctx->GetFontMgr().SetGlyphSink(&sink);

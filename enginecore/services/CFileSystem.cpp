@@ -166,6 +166,7 @@ std::string CFileSystem::GetMissingLogPath() const {
 }
 
 void CFileSystem::LogMissing(std::string_view name) const {
+    if (!m_logMissing) return;
     std::FILE* log = std::fopen(GetMissingLogPath().c_str(), "a+");
     if (!log) return;
     std::fputc('\n', log);

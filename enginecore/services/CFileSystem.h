@@ -70,6 +70,9 @@ public:
     std::string GetMissingLogPath() const;
 
     void SetTrace(YOXTraceFn trace) { m_trace = std::move(trace); }
+    // Whether names that are not found go to the missing-file log (on by default). Tools
+    // that probe many made-up names turn it off, so the log does not grow without end.
+    void SetLogMissing(bool on) { m_logMissing = on; }
 
 private:
     void Trace(std::string_view text) const;
@@ -94,4 +97,5 @@ private:
     std::map<std::string, bool> m_extracted;
     std::vector<std::pair<std::string, std::unique_ptr<CYOXPackage>>> m_packages;
     YOXTraceFn m_trace;
+    bool m_logMissing = true;
 };

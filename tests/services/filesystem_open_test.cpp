@@ -118,6 +118,16 @@ TEST_F(FileSystemOpen, MissingBareNameIsLoggedAndTraced) {
     EXPECT_EQ(fstest::ReadFile(app / "file_no_exist.txt"), "\nnothing.xyz\ngone.ui");
     EXPECT_NE(trace.find("nothing.xyz"), std::string::npos);
     EXPECT_EQ(fs.Open("", "rb"), nullptr);
+
+    // With the log off, misses are still traced but nothing more is written.
+    fs.SetLogMissing(false);
+    trace.clear();
+    EXPECT_EQ(fs.Open("unlogged.png", "rb"), nullptr);
+    EXPECT_EQ(fstest::ReadFile(app / "file_no_exist.txt"), "\nnothing.xyz\ngone.ui");
+    EXPECT_NE(trace.find("unlogged.png"), std::string::npos);
+    fs.SetLogMissing(true);
+    EXPECT_EQ(fs.Open("logged.png", "rb"), nullptr);
+    EXPECT_EQ(fstest::ReadFile(app / "file_no_exist.txt"), "\nnothing.xyz\ngone.ui\nlogged.png");
 }
 
 TEST(FileSystemMissingLog, GoesToTheWritePathWhenTheProgramFolderIsNotWritable) {
