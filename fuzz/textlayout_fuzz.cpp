@@ -1,6 +1,9 @@
-// Lays out and draws arbitrary UTF-16 text (the bytes after the first two, as little-endian
-// code units) with a FreeType face: every draw mode of the font at a width taken from the
-// first byte, and an edit box holding the text driven by a few keys.
+// Lays out and draws arbitrary UTF-16 text (the bytes after the first three, as
+// little-endian code units) with a FreeType face: measured, drawn in the draw mode the third
+// byte picks at a width taken from the first byte, hit-tested and wrapped, and held by an
+// edit box driven by a few keys. The second byte sets password, outline, letter spacing
+// and the edit box's alignment. Texts are kept to 510 code units: every pass over the text
+// costs per character, and longer texts reach no other code.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -87,21 +90,21 @@ Setup& Get() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 2 || size > 4096) return 0;
+    if (size < 3 || size > 1023) return 0;
     Setup& s = Get();
     if (!s.font) return 0;
     const int width = data[0];
     const int flags = data[1];
-    std::u16string text((size - 2) / 2, u'\0');
-    std::memcpy(text.data(), data + 2, text.size() * 2);
+    const int mode = data[2] & 7;
+    std::u16string text((size - 3) / 2, u'\0');
+    std::memcpy(text.data(), data + 3, text.size() * 2);
     const char16_t* first = text.data();
     const char16_t* last = first + text.size();
     s.font->SetPassword(flags & 1);
     s.font->SetOutline(flags & 2, 0xFF000000u);
     s.font->SetLetterSpacing((flags >> 2) & 3);
     s.font->MeasureText(first, last);
-    for (int mode = 0; mode < 8; ++mode)
-        s.font->DrawText(first, last, {0, width, 0, 200}, ~0u, mode);
+    s.font->DrawText(first, last, {0, width, 0, 200}, ~0u, mode);
     s.font->HitTest(first, last, 0, width);
     s.font->WrapLines(first, last, width);
 
