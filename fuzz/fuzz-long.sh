@@ -2,13 +2,16 @@
 # Long fuzzing runs and corpus merging for every libFuzzer target in a fuzz build.
 #
 #   fuzz/fuzz-long.sh run   BUILD_DIR   every fuzz_* program until FUZZ_RUNS executions or
-#                                       FUZZ_MAX_SECONDS, then a table per target
+#                                       FUZZ_MAX_SECONDS, then a table per target; a target
+#                                       stopped early goes on where it stopped next time
 #   fuzz/fuzz-long.sh merge BUILD_DIR   grown corpora minimised into fuzz/corpus/<name>/,
 #                                       within a cap of files and bytes per target
 #
 # Targets are found by name (BUILD_DIR/fuzz/fuzz_*), so a new *_fuzz.cpp joins without
-# changes here. Grown corpora live in BUILD_DIR/corpus/<name>/, logs in BUILD_DIR/logs/,
-# crashing inputs in BUILD_DIR/findings/<name>/.
+# changes here. Grown corpora live in BUILD_DIR/corpus/<name>/, one log per run in
+# BUILD_DIR/logs/<name>/, crashing inputs in BUILD_DIR/findings/<name>/. A target's count of
+# executions adds up every run of the same program (the logs say which), including runs
+# that were stopped: a rebuilt program counts from zero, and removing its logs starts over.
 #
 # Settings (environment): FUZZ_RUNS (10000000), FUZZ_MAX_SECONDS (86400), FUZZ_TIMEOUT
 # (seconds per input, 25), FUZZ_RSS_MB (2048), FUZZ_TARGETS (space-separated names to run
@@ -41,47 +44,102 @@ targets() {
 # The last value of a libFuzzer statistic in a log ("stat::name: value").
 final_stat() { sed -n "s/^stat::$2: *//p" "$1" | tail -n 1; }
 
+# The first line of every run's log names the program it ran, by the start of its hash.
+binary_id() { sha256sum "$1" | cut -c1-16; }
+
+# Executions of one run's log: libFuzzer's final count, or for a run that was stopped
+# before it could print one, the count of its last status line ("#N ...").
+log_executions() {
+    local n
+    n=$(final_stat "$1" number_of_executed_units)
+    [[ -n $n ]] || n=$(grep -o '^#[0-9]*' "$1" | tail -n 1 | tr -d '#')
+    echo "${n:-0}"
+}
+
+# earlier_runs LOGDIR ID: "RUNS EXECUTIONS LAST_LOG" of the logs in LOGDIR that ran
+# program ID (logs are named by their start time, so the last one sorts last).
+earlier_runs() {
+    local log count=0 total=0 last=-
+    for log in "$1"/*.log; do
+        [[ -f $log ]] || continue
+        [[ $(head -n 1 "$log") == "fuzz-long: program $2" ]] || continue
+        count=$((count + 1))
+        total=$((total + $(log_executions "$log")))
+        last=$log
+    done
+    echo "$count $total $last"
+}
+
 run_all() {
     mkdir -p "$build/logs" "$build/corpus" "$build/findings"
-    local table=() name log work found status execs cov secs ft corpus_n
+    local table=() name bin id logdir log work found status execs cov secs ft corpus_n
+    local before_runs before_execs left result
     for name in $(targets); do
-        log=$build/logs/$name.log
+        bin=$build/fuzz/fuzz_$name
+        id=$(binary_id "$bin")
+        logdir=$build/logs/$name
         work=$build/corpus/$name
         found=$build/findings/$name
-        mkdir -p "$work" "$found"
-        echo "== $name: up to $runs executions or $max_seconds s"
-        local seeds=()
-        [[ -d $src/corpus/$name ]] && seeds=("$src/corpus/$name")
-        local start=$SECONDS
-        "$build/fuzz/fuzz_$name" -runs="$runs" -max_total_time="$max_seconds" \
-            -timeout="$timeout" -rss_limit_mb="$rss" -print_final_stats=1 \
-            -artifact_prefix="$found/" "$work" "${seeds[@]}" >"$log" 2>&1
-        status=$?
-        secs=$((SECONDS - start))
-        execs=$(final_stat "$log" number_of_executed_units)
+        mkdir -p "$logdir" "$work" "$found"
+        # Runs of this same program count: each one goes on from the corpus the ones
+        # before it grew, so a target reaches FUZZ_RUNS over several sittings.
+        read -r before_runs before_execs log <<<"$(earlier_runs "$logdir" "$id")"
+        left=$((runs - before_execs))
+        secs=0
+        status=0
+        if ((left > 0)); then
+            if ((before_runs > 0)); then
+                echo "== $name: $left more executions (after $before_execs in" \
+                    "$before_runs runs) or $max_seconds s"
+            else
+                echo "== $name: up to $runs executions or $max_seconds s"
+            fi
+            local seeds=()
+            [[ -d $src/corpus/$name ]] && seeds=("$src/corpus/$name")
+            log=$logdir/$(date -u +%Y%m%dT%H%M%S.%NZ).log
+            echo "fuzz-long: program $id" >"$log"
+            local start=$SECONDS
+            "$bin" -runs="$left" -max_total_time="$max_seconds" \
+                -timeout="$timeout" -rss_limit_mb="$rss" -print_final_stats=1 \
+                -artifact_prefix="$found/" "$work" "${seeds[@]}" >>"$log" 2>&1
+            status=$?
+            secs=$((SECONDS - start))
+        else
+            echo "== $name: done earlier ($before_execs executions in $before_runs runs)"
+        fi
+        read -r before_runs execs _ <<<"$(earlier_runs "$logdir" "$id")"
         # Coverage and features of the last status line ("#N ... cov: C ft: F ...").
-        cov=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2)
-        ft=$(grep -o 'ft: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2)
+        cov=
+        ft=
+        if [[ -f $log ]]; then
+            cov=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2)
+            ft=$(grep -o 'ft: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2)
+        fi
         corpus_n=$(find "$work" -type f | wc -l)
         local findings
         findings=$(find "$found" -type f | wc -l)
-        local result=ok
+        result=ok
         if ((status != 0)); then
             result="FAIL($status)"
             grep -m1 -E 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error|SUMMARY' \
                 "$log" | sed 's/^/   /'
+        elif ((findings > 0)); then
+            result="FINDINGS"
         fi
         local reached=no
-        [[ -n $execs ]] && ((execs >= runs)) && reached=yes
-        table+=("$(printf '%-16s %12s %8s %5s %7s %8s %9s %7s %s' "$name" "${execs:-?}" \
-            "$reached" "$secs" "${cov:-?}" "${ft:-?}" "$corpus_n" "$findings" "$result")")
+        ((execs >= runs)) && reached=yes
+        table+=("$(printf '%-16s %5s %12s %8s %6s %7s %8s %9s %7s %s' "$name" "$before_runs" \
+            "$execs" "$reached" "$secs" "${cov:-?}" "${ft:-?}" "$corpus_n" "$findings" \
+            "$result")")
     done
     echo
-    printf '%-16s %12s %8s %5s %7s %8s %9s %7s %s\n' target executions "reached" secs \
-        cov ft corpus findings result
+    printf '%-16s %5s %12s %8s %6s %7s %8s %9s %7s %s\n' target runs executions "reached" \
+        secs cov ft corpus findings result
     printf '%s\n' "${table[@]}"
-    echo "(reached: executions >= FUZZ_RUNS=$runs; logs in $build/logs, crashing inputs in $build/findings)"
-    for line in "${table[@]}"; do [[ $line == *FAIL* ]] && return 1; done
+    echo "(runs and executions: every run of the current program; reached: executions >="
+    echo " FUZZ_RUNS=$runs; secs: this sitting; logs in $build/logs/<target>/, crashing"
+    echo " inputs in $build/findings/<target>/)"
+    for line in "${table[@]}"; do [[ $line == *FAIL* || $line == *FINDINGS ]] && return 1; done
     return 0
 }
 

@@ -1,0 +1,106 @@
+#!/bin/bash
+# `fuzz-long.sh run` counts a target's executions over every run of the same program: a
+# run cut short by its time limit, or stopped with the machine, goes on next time with
+# only the executions still missing; a rebuilt program counts from zero; a target that
+# reached FUZZ_RUNS is not run again; a crash fails the run and keeps failing the table
+# while its input is in the findings. A stand-in fuzz program plays libFuzzer.
+# Usage: fuzz_run_cli_test.sh BUILD_DIR (unused)
+set -u
+
+SCRIPT="$(cd "$(dirname "$0")/../../fuzz" && pwd)/fuzz-long.sh"
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+# shellcheck source=cli_lib.sh
+source "$(dirname "$0")/cli_lib.sh"
+
+BUILD=$WORK/build
+mkdir -p "$BUILD/fuzz"
+# The stand-in runs min(-runs, CAP) executions and says so as libFuzzer does. MODE=stop
+# ends the run the way a stopped machine does: the status line is out, then fuzz-long
+# itself is killed, so no final statistics are written. MODE=crash leaves an input in the
+# artifact folder and fails. Every -runs value asked for is appended to $WORK/asked.
+cat >"$BUILD/fuzz/fuzz_demo" <<SH
+#!/bin/bash
+runs=0 prefix=
+for a in "\$@"; do
+    case \$a in
+    -runs=*) runs=\${a#-runs=} ;;
+    -artifact_prefix=*) prefix=\${a#-artifact_prefix=} ;;
+    esac
+done
+echo "\$runs" >>"$WORK/asked"
+n=\$runs
+(( n > \${CAP:-1000000000} )) && n=\$CAP
+printf '#%d\\tpulse  cov: 7 ft: 11 corp: 2/10b exec/s: 100\\n' "\$n"
+case \${MODE:-} in
+stop) kill -9 "\$PPID"; exit 0 ;;
+crash) echo boom >"\${prefix}crash-1"; echo "==1==ERROR: AddressSanitizer: heap-use-after-free"; exit 1 ;;
+esac
+printf '#%d\\tDONE   cov: 7 ft: 11 corp: 2/10b exec/s: 100\\n' "\$n"
+echo "stat::number_of_executed_units: \$n"
+SH
+chmod +x "$BUILD/fuzz/fuzz_demo"
+
+# run_once ENV...: one sitting with FUZZ_RUNS=100; output in $WORK/out.txt, status in $ST.
+run_once() {
+    # (The shell's "Killed" notice for MODE=stop goes to /dev/null.)
+    (
+        env FUZZ_RUNS=100 "$@" bash "$SCRIPT" run "$BUILD" >"$WORK/out.txt" 2>&1
+        exit $?
+    ) 2>/dev/null
+    ST=$?
+}
+# row_is RUNS EXECUTIONS REACHED RESULT: the table's row for the target.
+row_is() {
+    local row
+    row=$(grep -E '^demo +[0-9]' "$WORK/out.txt")
+    read -r _ runs execs reached _ _ _ _ _ result <<<"$row"
+    [ "$runs $execs $reached $result" = "$1 $2 $3 $4" ] ||
+        fail "$WHAT: row '$row', expected runs $1, executions $2, reached $3, result $4"
+}
+last_asked() { tail -n 1 "$WORK/asked"; }
+
+WHAT="first run, cut short by its time limit"
+run_once CAP=60
+[ "$ST" -eq 0 ] || fail "$WHAT: exited $ST"
+[ "$(last_asked)" = 100 ] || fail "$WHAT: asked for $(last_asked) executions"
+row_is 1 60 no ok
+
+WHAT="second run goes on with what is missing"
+run_once CAP=60
+[ "$(last_asked)" = 40 ] || fail "$WHAT: asked for $(last_asked) executions, expected 40"
+row_is 2 100 yes ok
+grep -q "demo: 40 more executions (after 60 in 1 runs)" "$WORK/out.txt" ||
+    fail "$WHAT: no resume line: $(cat "$WORK/out.txt")"
+
+WHAT="a target that reached FUZZ_RUNS is not run again"
+asked_before=$(wc -l <"$WORK/asked")
+run_once
+[ "$(wc -l <"$WORK/asked")" -eq "$asked_before" ] || fail "$WHAT: the program ran"
+[ "$ST" -eq 0 ] || fail "$WHAT: exited $ST"
+row_is 2 100 yes ok
+
+WHAT="a rebuilt program counts from zero"
+echo "# rebuilt" >>"$BUILD/fuzz/fuzz_demo"
+run_once CAP=30
+[ "$(last_asked)" = 100 ] || fail "$WHAT: asked for $(last_asked) executions"
+row_is 1 30 no ok
+
+WHAT="a run stopped with the machine counts to its last status line"
+run_once CAP=25 MODE=stop
+run_once CAP=5
+[ "$(last_asked)" = 45 ] || fail "$WHAT: asked for $(last_asked) executions, expected 45"
+row_is 3 60 no ok
+
+WHAT="a crash fails the run and the table while its input is kept"
+run_once CAP=10 MODE=crash
+[ "$ST" -eq 1 ] || fail "$WHAT: exited $ST"
+row_is 4 70 no "FAIL(1)"
+grep -q "AddressSanitizer: heap-use-after-free" "$WORK/out.txt" || fail "$WHAT: no error line"
+run_once CAP=10
+[ "$ST" -eq 1 ] || fail "$WHAT: the next sitting exited $ST with a finding kept"
+row_is 5 80 no FINDINGS
+[ "$(find "$BUILD/logs/demo" -name '*.log' | wc -l)" -eq 7 ] || fail "one log per run expected"
+
+[ "$FAILS" -eq 0 ] && echo "fuzz run: all cases passed"
+exit "$FAILS"
