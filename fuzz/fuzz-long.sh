@@ -119,7 +119,10 @@ run_all() {
         local findings
         findings=$(find "$found" -type f | wc -l)
         result=ok
-        if ((status != 0)); then
+        if ((status == 72)) && grep -q 'libFuzzer: run interrupted' "$log"; then
+            # Stopped with SIGINT (libFuzzer's exit status for it): counted as far as it got.
+            result=stopped
+        elif ((status != 0)); then
             result="FAIL($status)"
             grep -m1 -E 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error|SUMMARY' \
                 "$log" | sed 's/^/   /'

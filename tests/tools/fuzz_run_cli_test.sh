@@ -17,7 +17,8 @@ BUILD=$WORK/build
 mkdir -p "$BUILD/fuzz"
 # The stand-in runs min(-runs, CAP) executions and says so as libFuzzer does. MODE=stop
 # ends the run the way a stopped machine does: the status line is out, then fuzz-long
-# itself is killed, so no final statistics are written. MODE=crash leaves an input in the
+# itself is killed, so no final statistics are written. MODE=interrupt is libFuzzer
+# stopped with SIGINT (statistics, then exit status 72). MODE=crash leaves an input in the
 # artifact folder and fails. Every -runs value asked for is appended to $WORK/asked.
 cat >"$BUILD/fuzz/fuzz_demo" <<SH
 #!/bin/bash
@@ -34,6 +35,11 @@ n=\$runs
 printf '#%d\\tpulse  cov: 7 ft: 11 corp: 2/10b exec/s: 100\\n' "\$n"
 case \${MODE:-} in
 stop) kill -9 "\$PPID"; exit 0 ;;
+interrupt)
+    echo "==1== libFuzzer: run interrupted; exiting"
+    echo "stat::number_of_executed_units: \$n"
+    exit 72
+    ;;
 crash) echo boom >"\${prefix}crash-1"; echo "==1==ERROR: AddressSanitizer: heap-use-after-free"; exit 1 ;;
 esac
 printf '#%d\\tDONE   cov: 7 ft: 11 corp: 2/10b exec/s: 100\\n' "\$n"
@@ -92,15 +98,20 @@ run_once CAP=5
 [ "$(last_asked)" = 45 ] || fail "$WHAT: asked for $(last_asked) executions, expected 45"
 row_is 3 60 no ok
 
+WHAT="a run stopped with SIGINT counts and is not a failure"
+run_once CAP=5 MODE=interrupt
+[ "$ST" -eq 0 ] || fail "$WHAT: exited $ST"
+row_is 4 65 no stopped
+
 WHAT="a crash fails the run and the table while its input is kept"
 run_once CAP=10 MODE=crash
 [ "$ST" -eq 1 ] || fail "$WHAT: exited $ST"
-row_is 4 70 no "FAIL(1)"
+row_is 5 75 no "FAIL(1)"
 grep -q "AddressSanitizer: heap-use-after-free" "$WORK/out.txt" || fail "$WHAT: no error line"
 run_once CAP=10
 [ "$ST" -eq 1 ] || fail "$WHAT: the next sitting exited $ST with a finding kept"
-row_is 5 80 no FINDINGS
-[ "$(find "$BUILD/logs/demo" -name '*.log' | wc -l)" -eq 7 ] || fail "one log per run expected"
+row_is 6 85 no FINDINGS
+[ "$(find "$BUILD/logs/demo" -name '*.log' | wc -l)" -eq 8 ] || fail "one log per run expected"
 
 [ "$FAILS" -eq 0 ] && echo "fuzz run: all cases passed"
 exit "$FAILS"
