@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "driver/YOXFuzzRoot.h"
 #include "services/CYOXZipReader.h"
 #include "services/YOXZipName.h"
 
@@ -99,10 +100,7 @@ private:
 
 fs::path MakeRoot() {
     std::error_code ec;
-    const fs::path shm("/dev/shm");
-    const fs::path parent = fs::is_directory(shm, ec) ? shm : fs::temp_directory_path();
-    const fs::path root = parent / ("yox_zip_fuzz_" + std::to_string(::getpid()));
-    fs::remove_all(root, ec);
+    const fs::path root = YOXFuzzFolder("yox_zip_fuzz_");
     fs::create_directories(root / "up" / "base", ec);
     if (ec) __builtin_trap();
     return root;
