@@ -73,7 +73,7 @@ earlier_runs() {
 run_all() {
     mkdir -p "$build/logs" "$build/corpus" "$build/findings"
     local table=() name bin id logdir log work found status execs cov secs ft corpus_n
-    local before_runs before_execs left result
+    local before_runs before_execs left count result
     for name in $(targets); do
         bin=$build/fuzz/fuzz_$name
         id=$(binary_id "$bin")
@@ -85,6 +85,8 @@ run_all() {
         # before it grew, so a target reaches FUZZ_RUNS over several sittings.
         read -r before_runs before_execs log <<<"$(earlier_runs "$logdir" "$id")"
         left=$((runs - before_execs))
+        count=$before_runs
+        execs=$before_execs
         secs=0
         status=0
         if ((left > 0)); then
@@ -104,10 +106,11 @@ run_all() {
                 -artifact_prefix="$found/" "$work" "${seeds[@]}" >>"$log" 2>&1
             status=$?
             secs=$((SECONDS - start))
+            count=$((count + 1))
+            execs=$((execs + $(log_executions "$log")))
         else
             echo "== $name: done earlier ($before_execs executions in $before_runs runs)"
         fi
-        read -r before_runs execs _ <<<"$(earlier_runs "$logdir" "$id")"
         # Coverage and features of the last status line ("#N ... cov: C ft: F ...").
         cov=
         ft=
@@ -131,7 +134,7 @@ run_all() {
         fi
         local reached=no
         ((execs >= runs)) && reached=yes
-        table+=("$(printf '%-16s %5s %12s %8s %6s %7s %8s %9s %7s %s' "$name" "$before_runs" \
+        table+=("$(printf '%-16s %5s %12s %8s %6s %7s %8s %9s %7s %s' "$name" "$count" \
             "$execs" "$reached" "$secs" "${cov:-?}" "${ft:-?}" "$corpus_n" "$findings" \
             "$result")")
     done
