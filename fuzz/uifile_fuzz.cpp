@@ -1,6 +1,7 @@
 // Loads arbitrary bytes as a UI file (one window record), as a window list and as a window
 // dictionary, and writes whatever loaded back out.
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "common/CYOXContext.h"
@@ -35,6 +36,10 @@ struct Fixture {
     uint32_t liveAtStart;
 
     Fixture() : context(CYOXContext::Create()) {
+        // Text objects report a font they cannot load on standard output, once per object:
+        // nearly every input makes one, which would fill the run's log. libFuzzer reports
+        // on standard error, which stays.
+        if (!std::freopen("/dev/null", "w", stdout)) __builtin_trap();
         CYOXContext::SetCurrent(context);
         liveAtStart = LiveWindows();
         // The round trip of a fresh window, which the inputs skip (see below).

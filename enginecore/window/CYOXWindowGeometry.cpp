@@ -58,9 +58,12 @@ YOXRect CYOXWindow::GetParentArea() {
     if (!m_pParent) return {};
     YOXRect r = m_pParent->GetRect();
     if (m_pParent->IsExternWnd()) {
+        // The extents come from files and scripts as any int32: the edges saturate.
         const CYOXWindow& p = *m_pParent;
-        r = {r.left + p.m_nExtX, r.right + p.m_nExtX + p.m_nExtW, r.top + p.m_nExtY,
-             r.bottom + p.m_nExtY + p.m_nExtH};
+        r = {YOXSat32(int64_t{r.left} + p.m_nExtX),
+             YOXSat32(int64_t{r.right} + p.m_nExtX + p.m_nExtW),
+             YOXSat32(int64_t{r.top} + p.m_nExtY),
+             YOXSat32(int64_t{r.bottom} + p.m_nExtY + p.m_nExtH)};
     }
     return r;
 }

@@ -45,6 +45,6 @@ int main(int argc, char** argv) {
             ++count;
         }
     }
-    std::printf("replayed %d inputs\n", count);
+    std::fprintf(stderr, "replayed %d inputs\n", count);
     return failures == 0 ? 0 : 1;
 }

@@ -198,6 +198,27 @@ TEST_F(GeometryTest, ExternParentEnlargesTheChildArea) {
     EXPECT_EQ(child->GetRect().left, 120) << "SetExtX marks the children dirty";
 }
 
+// Extents loaded from a file or set by a script may be any int32; the area's edges
+// saturate instead of overflowing.
+TEST_F(GeometryTest, ExternParentAreaSaturatesAtTheInt32Limits) {
+    Build({100, 300, 50, 150});
+    root->SetBit(STATUS_IsExternWindow);
+    root->SetExtX(INT32_MAX - 150);
+    root->SetExtW(INT32_MAX);
+    root->SetExtY(INT32_MIN + 10);
+    root->SetExtH(INT32_MIN);
+    root->SetDirty();
+    EXPECT_EQ(child->GetParentArea(),
+              YOXRect(INT32_MAX - 50, INT32_MAX, INT32_MIN + 60, INT32_MIN));
+    root->SetExtX(INT32_MIN);
+    root->SetExtW(INT32_MIN);
+    root->SetExtY(INT32_MAX);
+    root->SetExtH(7);
+    root->SetDirty();
+    EXPECT_EQ(child->GetParentArea(), YOXRect(INT32_MIN + 100, INT32_MIN, INT32_MAX, INT32_MAX));
+    child->GetRect();  // the layout over a saturated area stays defined as well
+}
+
 TEST_F(GeometryTest, LayoutFromPreviousSibling) {
     Build({0, 200, 0, 100});
     CYOXWindow* b = NewWindow("b");
