@@ -76,6 +76,15 @@ Setup& Get() {
         static NullSink sink;
         s.ctx->GetFontMgr().SetGlyphSink(&sink);
         s.font = s.ctx->GetFontMgr().GetFont("f.fnt");
+        // Every glyph the inputs can ask for (each UTF-16 code unit, plain and outlined,
+        // at the one pixel size used here) goes into the glyph cache once, now. Inputs then
+        // never grow the cache, so an input that ends with more allocations than it began
+        // with is a real leak and not the cache filling up.
+        if (s.font)
+            for (uint32_t code = 32; code <= 0xFFFF; ++code) {
+                s.font->GetGlyph(code, false, nullptr);
+                s.font->GetGlyph(code, true, nullptr);
+            }
         s.window = s.ctx->CreateWindow();
         s.window->NormalAligned({0, 160, 0, 120});
         s.window->SetDirty();
@@ -121,5 +130,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         msg.SerialUInt32(code);
         s.window->ProcMessage("OnKeyDown", msg, s.window);
     }
+    // The next input starts from an empty edit box with the caret at 0, whatever this
+    // input left behind.
+    s.edit->SetText(u"");
+    s.edit->Layout();
     return 0;
 }

@@ -236,6 +236,7 @@ void CYOXFont::SetScale(float factor) {
 void CYOXFont::EmptyGlyphCache() {
     for (auto& page : m_pages)
         page->Empty();
+    m_cached.clear();
     m_missing.clear();
 }
 
@@ -266,11 +267,8 @@ IYOXTexture* CYOXFont::GetGlyph(uint32_t code, bool outline, YOXGlyph* out) {
     Face* face = FaceFor(GetHeight());
     if (!face || !face->face) return nullptr;
     const uint64_t key = CYOXGlyphPage::Key(code, face->pixelSize, outline);
-    for (auto& page : m_pages) {
-        if (const YOXRect* r = page->Find(key)) {
-            return ShowGlyph(page->GetTexture(), *r, out);
-        }
-    }
+    if (auto it = m_cached.find(key); it != m_cached.end())
+        return ShowGlyph(it->second.page->GetTexture(), it->second.rect, out);
     if (!m_source.renderGlyph || m_missing.count(key)) return Replacement(code, outline, out);
     IYOXCoreCfg* store = m_source.renderGlyph(face->face, code, face->pixelSize, this);
     if (!store) return nullptr;
@@ -309,6 +307,7 @@ IYOXTexture* CYOXFont::GetGlyph(uint32_t code, bool outline, YOXGlyph* out) {
         page = fresh.get();
         m_pages.push_back(std::move(fresh));
     }
+    m_cached.emplace(key, CachedGlyph{page, *r});
     return ShowGlyph(page->GetTexture(), *r, out);
 }
 

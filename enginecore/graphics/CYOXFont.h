@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -185,6 +186,13 @@ private:
     float m_fScale = 1.0f;
     std::vector<Face> m_faces;
     std::vector<std::unique_ptr<CYOXGlyphPage>> m_pages;
+    // Every cached glyph by key, so that a lookup costs one probe however many pages
+    // the cache has.
+    struct CachedGlyph {
+        CYOXGlyphPage* page;
+        YOXRect rect;
+    };
+    std::unordered_map<uint64_t, CachedGlyph> m_cached;
     std::unordered_set<uint64_t> m_missing;  // keys the face has no glyph for
     std::string m_strGlyphTexture;
     uint32_t m_hGlyphTexture = 0xFFFFFFFFu;

@@ -157,6 +157,29 @@ TEST_F(FontGlyphTest, PagesFillThenANewPageIsAddedAndGlyphsAreReused) {
     EXPECT_EQ(FakeGlyphs::renderCount, rendered + 1);
 }
 
+TEST_F(FontGlyphTest, AFullCacheStartsOverAndForgetsEveryGlyph) {
+    auto font = FakeFont(100);
+    FakeGlyphs::defaultWidth = 100;
+    // 25 glyphs to a page: the first glyph after the last page is full empties the cache.
+    const uint32_t full = 25 * CYOXFont::kMaxGlyphPages;
+    for (uint32_t code = 1000; code < 1000 + full; ++code)
+        ASSERT_NE(font->GetGlyph(code, false, nullptr), nullptr) << code;
+    EXPECT_EQ(font->GetPageCount(), CYOXFont::kMaxGlyphPages);
+    YOXGlyph latest;
+    ASSERT_NE(font->GetGlyph(1000 + full, false, &latest), nullptr);
+    EXPECT_EQ(font->GetPageCount(), CYOXFont::kMaxGlyphPages);
+    EXPECT_EQ(font->GetPage(0)->GetGlyphCount(), 1);
+    EXPECT_EQ(latest.texture, font->GetPage(0)->GetTexture());
+    // A glyph from before is rendered again into the fresh page, not found where its
+    // old rectangle now holds another glyph.
+    const int rendered = FakeGlyphs::renderCount;
+    YOXGlyph first;
+    ASSERT_NE(font->GetGlyph(1000, false, &first), nullptr);
+    EXPECT_EQ(FakeGlyphs::renderCount, rendered + 1);
+    EXPECT_EQ(font->GetPage(0)->GetGlyphCount(), 2);
+    EXPECT_NE(first.source, latest.source);
+}
+
 TEST_F(FontGlyphTest, GlyphsLargerThanAPageAreSkippedWithoutNewPages) {
     auto font = FakeFont(20);
     FakeGlyphs::widths = {{'W', 511}, {'w', 510}};
