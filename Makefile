@@ -14,6 +14,8 @@ TSAN_TESTS ?= ThreadLua|HostNotify|HostPost|ScriptSync|TickTest|Curl|Http|Audio|
 FUZZ_SECONDS ?= 30
 FUZZ_RUNS ?= 10000000
 FUZZ_MAX_SECONDS ?= 86400
+# Fuzz targets that `make fuzz-long` runs at once (one core each).
+FUZZ_JOBS ?= $(JOBS)
 # What a target's committed corpus (fuzz/corpus/<name>) may hold after `make fuzz-merge`.
 FUZZ_MERGE_MAX_FILES ?= 64
 FUZZ_MERGE_MAX_BYTES ?= 262144
@@ -85,10 +87,12 @@ fuzz-build: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYOX_FUZZ=ON
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers
 
-# Every fuzz target until FUZZ_RUNS executions or FUZZ_MAX_SECONDS each; grown corpora in
+# Every fuzz target until FUZZ_RUNS executions or FUZZ_MAX_SECONDS each, FUZZ_JOBS at a
+# time; grown corpora in
 # $(FUZZ_DIR)/corpus/, a table of executions, coverage and findings at the end.
 fuzz-long: fuzz-build
-	FUZZ_RUNS=$(FUZZ_RUNS) FUZZ_MAX_SECONDS=$(FUZZ_MAX_SECONDS) fuzz/fuzz-long.sh run $(FUZZ_DIR)
+	FUZZ_RUNS=$(FUZZ_RUNS) FUZZ_MAX_SECONDS=$(FUZZ_MAX_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) \
+	  fuzz/fuzz-long.sh run $(FUZZ_DIR)
 
 # Adds the grown corpora's new coverage to fuzz/corpus/ (minimised, within the caps above).
 fuzz-merge: fuzz-build

@@ -14,9 +14,9 @@
 # that were stopped: a rebuilt program counts from zero, and removing its logs starts over.
 #
 # Settings (environment): FUZZ_RUNS (10000000), FUZZ_MAX_SECONDS (86400), FUZZ_TIMEOUT
-# (seconds per input, 25), FUZZ_RSS_MB (2048), FUZZ_TARGETS (space-separated names to run
-# instead of all), FUZZ_MERGE_MAX_LEN (largest input merge keeps, 65536),
-# FUZZ_MERGE_MAX_FILES and FUZZ_MERGE_MAX_BYTES (what a target's committed corpus may hold
+# (seconds per input, 25), FUZZ_RSS_MB (2048), FUZZ_JOBS (targets run at once, 1),
+# FUZZ_TARGETS (space-separated names to run instead of all), FUZZ_MERGE_MAX_LEN (largest
+# input merge keeps, 65536), FUZZ_MERGE_MAX_FILES and FUZZ_MERGE_MAX_BYTES (what a target's committed corpus may hold
 # after a merge: 64 files, 262144 bytes; new inputs beyond that are left out, smallest
 # kept first), FUZZ_CORPUS_DIR (where the committed corpora are, fuzz/corpus).
 set -u
@@ -28,6 +28,8 @@ runs=${FUZZ_RUNS:-10000000}
 max_seconds=${FUZZ_MAX_SECONDS:-86400}
 timeout=${FUZZ_TIMEOUT:-25}
 rss=${FUZZ_RSS_MB:-2048}
+jobs=${FUZZ_JOBS:-1}
+((jobs >= 1)) || jobs=1
 # Undefined behaviour is a finding: stop at the first report so libFuzzer keeps the input.
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 
@@ -70,83 +72,112 @@ earlier_runs() {
     echo "$count $total $last"
 }
 
+# run_target NAME ROWFILE: one sitting of one target; its table row goes to ROWFILE.
+run_target() {
+    local name=$1 rowfile=$2
+    local bin id logdir log work found status execs cov secs ft corpus_n
+    local before_runs before_execs left count result
+    bin=$build/fuzz/fuzz_$name
+    id=$(binary_id "$bin")
+    logdir=$build/logs/$name
+    work=$build/corpus/$name
+    found=$build/findings/$name
+    mkdir -p "$logdir" "$work" "$found"
+    # Runs of this same program count: each one goes on from the corpus the ones
+    # before it grew, so a target reaches FUZZ_RUNS over several sittings.
+    read -r before_runs before_execs log <<<"$(earlier_runs "$logdir" "$id")"
+    left=$((runs - before_execs))
+    count=$before_runs
+    execs=$before_execs
+    secs=0
+    status=0
+    if ((left > 0)); then
+        if ((before_runs > 0)); then
+            echo "== $name: $left more executions (after $before_execs in" \
+                "$before_runs runs) or $max_seconds s"
+        else
+            echo "== $name: up to $runs executions or $max_seconds s"
+        fi
+        local seeds=()
+        [[ -d $src/corpus/$name ]] && seeds=("$src/corpus/$name")
+        log=$logdir/$(date -u +%Y%m%dT%H%M%S.%NZ).log
+        echo "fuzz-long: program $id" >"$log"
+        local start=$SECONDS
+        "$bin" -runs="$left" -max_total_time="$max_seconds" \
+            -timeout="$timeout" -rss_limit_mb="$rss" -print_final_stats=1 \
+            -artifact_prefix="$found/" "$work" "${seeds[@]}" >>"$log" 2>&1
+        status=$?
+        secs=$((SECONDS - start))
+        count=$((count + 1))
+        execs=$((execs + $(log_executions "$log")))
+    else
+        echo "== $name: done earlier ($before_execs executions in $before_runs runs)"
+    fi
+    # Coverage and features of the last status line ("#N ... cov: C ft: F ...").
+    cov=
+    ft=
+    if [[ -f $log ]]; then
+        cov=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2)
+        ft=$(grep -o 'ft: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2)
+    fi
+    corpus_n=$(find "$work" -type f | wc -l)
+    local findings
+    findings=$(find "$found" -type f | wc -l)
+    result=ok
+    if ((status == 72)) && grep -q 'libFuzzer: run interrupted' "$log"; then
+        # Stopped with SIGINT (libFuzzer's exit status for it): counted as far as it got.
+        result=stopped
+    elif ((status != 0)); then
+        result="FAIL($status)"
+        grep -m1 -E 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error|SUMMARY' \
+            "$log" | sed "s/^/   $name: /"
+    elif ((findings > 0)); then
+        result="FINDINGS"
+    fi
+    local reached=no
+    ((execs >= runs)) && reached=yes
+    printf '%-16s %5s %12s %8s %6s %7s %8s %9s %7s %s\n' "$name" "$count" "$execs" \
+        "$reached" "$secs" "${cov:-?}" "${ft:-?}" "$corpus_n" "$findings" "$result" >"$rowfile"
+}
+
 run_all() {
     mkdir -p "$build/logs" "$build/corpus" "$build/findings"
-    local table=() name bin id logdir log work found status execs cov secs ft corpus_n
-    local before_runs before_execs left count result
+    local rows name line failed=0 stop=0
+    rows=$(mktemp -d)
+    # Up to FUZZ_JOBS targets at once; the next one starts as soon as one ends. When the
+    # sitting is stopped (Ctrl-C, or SIGINT or SIGTERM to this script), the running fuzz
+    # programs get SIGINT, so they end counted as "stopped", and no further target starts.
+    trap 'stop=1; pkill -INT -P "$(jobs -pr | paste -sd, -)" 2>/dev/null' INT TERM
     for name in $(targets); do
-        bin=$build/fuzz/fuzz_$name
-        id=$(binary_id "$bin")
-        logdir=$build/logs/$name
-        work=$build/corpus/$name
-        found=$build/findings/$name
-        mkdir -p "$logdir" "$work" "$found"
-        # Runs of this same program count: each one goes on from the corpus the ones
-        # before it grew, so a target reaches FUZZ_RUNS over several sittings.
-        read -r before_runs before_execs log <<<"$(earlier_runs "$logdir" "$id")"
-        left=$((runs - before_execs))
-        count=$before_runs
-        execs=$before_execs
-        secs=0
-        status=0
-        if ((left > 0)); then
-            if ((before_runs > 0)); then
-                echo "== $name: $left more executions (after $before_execs in" \
-                    "$before_runs runs) or $max_seconds s"
-            else
-                echo "== $name: up to $runs executions or $max_seconds s"
-            fi
-            local seeds=()
-            [[ -d $src/corpus/$name ]] && seeds=("$src/corpus/$name")
-            log=$logdir/$(date -u +%Y%m%dT%H%M%S.%NZ).log
-            echo "fuzz-long: program $id" >"$log"
-            local start=$SECONDS
-            "$bin" -runs="$left" -max_total_time="$max_seconds" \
-                -timeout="$timeout" -rss_limit_mb="$rss" -print_final_stats=1 \
-                -artifact_prefix="$found/" "$work" "${seeds[@]}" >>"$log" 2>&1
-            status=$?
-            secs=$((SECONDS - start))
-            count=$((count + 1))
-            execs=$((execs + $(log_executions "$log")))
-        else
-            echo "== $name: done earlier ($before_execs executions in $before_runs runs)"
-        fi
-        # Coverage and features of the last status line ("#N ... cov: C ft: F ...").
-        cov=
-        ft=
-        if [[ -f $log ]]; then
-            cov=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2)
-            ft=$(grep -o 'ft: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2)
-        fi
-        corpus_n=$(find "$work" -type f | wc -l)
-        local findings
-        findings=$(find "$found" -type f | wc -l)
-        result=ok
-        if ((status == 72)) && grep -q 'libFuzzer: run interrupted' "$log"; then
-            # Stopped with SIGINT (libFuzzer's exit status for it): counted as far as it got.
-            result=stopped
-        elif ((status != 0)); then
-            result="FAIL($status)"
-            grep -m1 -E 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error|SUMMARY' \
-                "$log" | sed 's/^/   /'
-        elif ((findings > 0)); then
-            result="FINDINGS"
-        fi
-        local reached=no
-        ((execs >= runs)) && reached=yes
-        table+=("$(printf '%-16s %5s %12s %8s %6s %7s %8s %9s %7s %s' "$name" "$count" \
-            "$execs" "$reached" "$secs" "${cov:-?}" "${ft:-?}" "$corpus_n" "$findings" \
-            "$result")")
+        while ((stop == 0 && $(jobs -pr | wc -l) >= jobs)); do wait -n; done
+        ((stop == 0)) || break
+        : >"$rows/$name"  # started; the row replaces it
+        run_target "$name" "$rows/$name" &
     done
+    # (wait returns early when a signal arrives; the targets are still to be waited for.)
+    while [[ -n $(jobs -pr) ]]; do wait; done
+    trap - INT TERM
     echo
     printf '%-16s %5s %12s %8s %6s %7s %8s %9s %7s %s\n' target runs executions "reached" \
         secs cov ft corpus findings result
-    printf '%s\n' "${table[@]}"
+    for name in $(targets); do
+        if [[ -s $rows/$name ]]; then
+            line=$(cat "$rows/$name")
+        elif [[ -e $rows/$name ]]; then
+            line=$(printf '%-16s %5s %12s %8s %6s %7s %8s %9s %7s %s' "$name" ? ? ? ? ? ? ? ? \
+                "FAIL(no result)")
+        else
+            line=$(printf '%-16s %5s %12s %8s %6s %7s %8s %9s %7s %s' "$name" - - - - - - - - \
+                "not run")
+        fi
+        echo "$line"
+        [[ $line == *FAIL* || $line == *FINDINGS ]] && failed=1
+    done
+    rm -rf "$rows"
     echo "(runs and executions: every run of the current program; reached: executions >="
     echo " FUZZ_RUNS=$runs; secs: this sitting; logs in $build/logs/<target>/, crashing"
     echo " inputs in $build/findings/<target>/)"
-    for line in "${table[@]}"; do [[ $line == *FAIL* || $line == *FINDINGS ]] && return 1; done
-    return 0
+    return "$failed"
 }
 
 merge_all() {

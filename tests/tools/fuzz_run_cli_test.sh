@@ -17,7 +17,8 @@ BUILD=$WORK/build
 mkdir -p "$BUILD/fuzz"
 # The stand-in runs min(-runs, CAP) executions and says so as libFuzzer does. MODE=stop
 # ends the run the way a stopped machine does: the status line is out, then fuzz-long
-# itself is killed, so no final statistics are written. MODE=interrupt is libFuzzer
+# itself (the target's shell and the script above it) is killed, so no final statistics
+# are written. MODE=interrupt is libFuzzer
 # stopped with SIGINT (statistics, then exit status 72). MODE=crash leaves an input in the
 # artifact folder and fails. Every -runs value asked for is appended to $WORK/asked.
 cat >"$BUILD/fuzz/fuzz_demo" <<SH
@@ -34,7 +35,7 @@ n=\$runs
 (( n > \${CAP:-1000000000} )) && n=\$CAP
 printf '#%d\\tpulse  cov: 7 ft: 11 corp: 2/10b exec/s: 100\\n' "\$n"
 case \${MODE:-} in
-stop) kill -9 "\$PPID"; exit 0 ;;
+stop) kill -9 "\$PPID" "\$(ps -o ppid= "\$PPID")"; exit 0 ;;
 interrupt)
     echo "==1== libFuzzer: run interrupted; exiting"
     echo "stat::number_of_executed_units: \$n"
@@ -112,6 +113,67 @@ run_once CAP=10
 [ "$ST" -eq 1 ] || fail "$WHAT: the next sitting exited $ST with a finding kept"
 row_is 6 85 no FINDINGS
 [ "$(find "$BUILD/logs/demo" -name '*.log' | wc -l)" -eq 8 ] || fail "one log per run expected"
+
+# FUZZ_JOBS: targets at once. Each stand-in below says it started, then waits for the
+# other one: run one after the other, the first would give up and fail.
+PAR=$WORK/par
+mkdir -p "$PAR/fuzz"
+for t in one two; do
+    cat >"$PAR/fuzz/fuzz_$t" <<SH
+#!/bin/bash
+touch "$WORK/started.$t"
+for _ in \$(seq 100); do
+    [ \$(ls "$WORK"/started.* | wc -l) -eq 2 ] && break
+    sleep 0.05
+done
+[ \$(ls "$WORK"/started.* | wc -l) -eq 2 ] || { echo "==1==ERROR: libFuzzer: alone"; exit 1; }
+printf '#100\\tDONE   cov: 7 ft: 11 corp: 2/10b exec/s: 100\\n'
+echo "stat::number_of_executed_units: 100"
+SH
+    chmod +x "$PAR/fuzz/fuzz_$t"
+done
+WHAT="FUZZ_JOBS=2 runs two targets at once"
+FUZZ_RUNS=100 FUZZ_JOBS=2 bash "$SCRIPT" run "$PAR" >"$WORK/out.txt" 2>&1
+ST=$?
+[ "$ST" -eq 0 ] || fail "$WHAT: exited $ST: $(cat "$WORK/out.txt")"
+for t in one two; do
+    grep -qE "^$t +1 +100 +yes .* ok\$" "$WORK/out.txt" || fail "$WHAT: no row for $t"
+done
+
+# Stopping the sitting: the running program gets SIGINT and ends as libFuzzer does (a
+# stand-in in Python, as a shell script could not take back the SIGINT that background
+# jobs ignore); the target counts as stopped and the next one does not start.
+STOP=$WORK/stop
+mkdir -p "$STOP/fuzz"
+cat >"$STOP/fuzz/fuzz_a" <<PY
+#!/usr/bin/env python3
+import os, signal, sys, time
+def stop(*_):
+    print("#30\\tpulse  cov: 7 ft: 11 corp: 2/10b exec/s: 100")
+    print("==1== libFuzzer: run interrupted; exiting")
+    print("stat::number_of_executed_units: 30", flush=True)
+    os._exit(72)
+signal.signal(signal.SIGINT, stop)
+open("$WORK/a.running", "w").close()
+time.sleep(20)
+sys.exit(3)
+PY
+cp "$BUILD/fuzz/fuzz_demo" "$STOP/fuzz/fuzz_b"
+chmod +x "$STOP/fuzz/fuzz_a"
+WHAT="a stopped sitting"
+FUZZ_RUNS=100 bash "$SCRIPT" run "$STOP" >"$WORK/out.txt" 2>&1 &
+SITTING=$!
+for _ in $(seq 100); do
+    [ -e "$WORK/a.running" ] && break
+    sleep 0.05
+done
+# (SIGTERM: this script's background job ignores SIGINT, as the stand-in's would.)
+kill -TERM "$SITTING"
+wait "$SITTING"
+ST=$?
+[ "$ST" -eq 0 ] || fail "$WHAT: exited $ST: $(cat "$WORK/out.txt")"
+grep -qE '^a +1 +30 +no .* stopped$' "$WORK/out.txt" || fail "$WHAT: row of a: $(cat "$WORK/out.txt")"
+grep -qE '^b +- .* not run$' "$WORK/out.txt" || fail "$WHAT: b ran or has no row"
 
 [ "$FAILS" -eq 0 ] && echo "fuzz run: all cases passed"
 exit "$FAILS"
