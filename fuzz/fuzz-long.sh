@@ -73,6 +73,19 @@ earlier_runs() {
 }
 
 # run_target NAME ROWFILE: one sitting of one target; its table row goes to ROWFILE.
+# leak_check_off LOGDIR ID: whether libFuzzer turned its leak check off in a run of
+# program ID (it does so when an input ends with more allocations than it began with in
+# a thousand runs without a leak found); such a run cannot vouch for "no leak".
+leak_check_off() {
+    local log
+    for log in "$1"/*.log; do
+        [[ -f $log ]] || continue
+        [[ $(head -n 1 "$log") == "fuzz-long: program $2" ]] || continue
+        grep -q 'libFuzzer disabled leak detection' "$log" && return 0
+    done
+    return 1
+}
+
 run_target() {
     local name=$1 rowfile=$2
     local bin id logdir log work found status execs cov secs ft corpus_n
@@ -134,6 +147,9 @@ run_target() {
     elif ((findings > 0)); then
         result="FINDINGS"
     fi
+    if [[ $result != FAIL* ]] && leak_check_off "$logdir" "$id"; then
+        result="$result,leaks-unchecked"
+    fi
     local reached=no
     ((execs >= runs)) && reached=yes
     printf '%-16s %5s %12s %8s %6s %7s %8s %9s %7s %s\n' "$name" "$count" "$execs" \
@@ -171,12 +187,13 @@ run_all() {
                 "not run")
         fi
         echo "$line"
-        [[ $line == *FAIL* || $line == *FINDINGS ]] && failed=1
+        [[ $line == *FAIL* || $line == *FINDINGS* ]] && failed=1
     done
     rm -rf "$rows"
     echo "(runs and executions: every run of the current program; reached: executions >="
     echo " FUZZ_RUNS=$runs; secs: this sitting; logs in $build/logs/<target>/, crashing"
-    echo " inputs in $build/findings/<target>/)"
+    echo " inputs in $build/findings/<target>/; leaks-unchecked: libFuzzer turned its leak"
+    echo " check off in a run of this program)"
     return "$failed"
 }
 

@@ -20,7 +20,8 @@ mkdir -p "$BUILD/fuzz"
 # itself (the target's shell and the script above it) is killed, so no final statistics
 # are written. MODE=interrupt is libFuzzer
 # stopped with SIGINT (statistics, then exit status 72). MODE=crash leaves an input in the
-# artifact folder and fails. Every -runs value asked for is appended to $WORK/asked.
+# artifact folder and fails. MODE=noleak says, as libFuzzer does, that it turned its leak
+# check off. Every -runs value asked for is appended to $WORK/asked.
 cat >"$BUILD/fuzz/fuzz_demo" <<SH
 #!/bin/bash
 runs=0 prefix=
@@ -41,6 +42,7 @@ interrupt)
     echo "stat::number_of_executed_units: \$n"
     exit 72
     ;;
+noleak) echo "INFO: libFuzzer disabled leak detection after every mutation." ;;
 crash) echo boom >"\${prefix}crash-1"; echo "==1==ERROR: AddressSanitizer: heap-use-after-free"; exit 1 ;;
 esac
 printf '#%d\\tDONE   cov: 7 ft: 11 corp: 2/10b exec/s: 100\\n' "\$n"
@@ -113,6 +115,21 @@ run_once CAP=10
 [ "$ST" -eq 1 ] || fail "$WHAT: the next sitting exited $ST with a finding kept"
 row_is 6 85 no FINDINGS
 [ "$(find "$BUILD/logs/demo" -name '*.log' | wc -l)" -eq 8 ] || fail "one log per run expected"
+
+WHAT="a run without the leak check is marked, as long as its program counts"
+NL=$WORK/nl
+mkdir -p "$NL/fuzz"
+cp "$BUILD/fuzz/fuzz_demo" "$NL/fuzz/fuzz_demo"
+FUZZ_RUNS=100 CAP=50 MODE=noleak bash "$SCRIPT" run "$NL" >"$WORK/out.txt" 2>&1
+ST=$?
+[ "$ST" -eq 0 ] || fail "$WHAT: exited $ST"
+grep -qE '^demo +1 +50 +no .* ok,leaks-unchecked$' "$WORK/out.txt" || fail "$WHAT: $(cat "$WORK/out.txt")"
+FUZZ_RUNS=100 CAP=50 bash "$SCRIPT" run "$NL" >"$WORK/out.txt" 2>&1
+grep -qE '^demo +2 +100 +yes .* ok,leaks-unchecked$' "$WORK/out.txt" ||
+    fail "$WHAT: the next run of the program: $(cat "$WORK/out.txt")"
+echo "# rebuilt" >>"$NL/fuzz/fuzz_demo"
+FUZZ_RUNS=100 CAP=50 bash "$SCRIPT" run "$NL" >"$WORK/out.txt" 2>&1
+grep -qE '^demo +1 +50 +no .* ok$' "$WORK/out.txt" || fail "$WHAT: rebuilt: $(cat "$WORK/out.txt")"
 
 # FUZZ_JOBS: targets at once. Each stand-in below says it started, then waits for the
 # other one: run one after the other, the first would give up and fail.
