@@ -156,15 +156,38 @@ run_target() {
         "$reached" "$secs" "${cov:-?}" "${ft:-?}" "$corpus_n" "$findings" "$result" >"$rowfile"
 }
 
+# by_time_left: the targets, the one expected to need longest first (executions still
+# missing over the last rate its logs show; a target never run counts as longest), so
+# that with FUZZ_JOBS lanes the long ones do not start last.
+by_time_left() {
+    local name id log last rate left
+    for name in $(targets); do
+        id=$(binary_id "$build/fuzz/fuzz_$name")
+        read -r _ left _ <<<"$(earlier_runs "$build/logs/$name" "$id")"
+        left=$((runs - left))
+        ((left > 0)) || left=0
+        last=
+        for log in "$build/logs/$name"/*.log; do [[ -f $log ]] && last=$log; done
+        rate=
+        [[ -n $last ]] && rate=$(grep -o 'exec/s: [0-9]*' "$last" | tail -n 1 | cut -d' ' -f2)
+        if [[ -z $rate || $rate -eq 0 ]]; then
+            echo "$((1 << 62)) $name"
+        else
+            echo "$((left / rate)) $name"
+        fi
+    done | sort -s -k1,1nr | cut -d' ' -f2
+}
+
 run_all() {
     mkdir -p "$build/logs" "$build/corpus" "$build/findings"
     local rows name line failed=0 stop=0
     rows=$(mktemp -d)
-    # Up to FUZZ_JOBS targets at once; the next one starts as soon as one ends. When the
-    # sitting is stopped (Ctrl-C, or SIGINT or SIGTERM to this script), the running fuzz
-    # programs get SIGINT, so they end counted as "stopped", and no further target starts.
+    # Up to FUZZ_JOBS targets at once, longest first; the next one starts as soon as one
+    # ends. When the sitting is stopped (Ctrl-C, or SIGINT or SIGTERM to this script), the
+    # running fuzz programs get SIGINT, so they end counted as "stopped", and no further
+    # target starts.
     trap 'stop=1; pkill -INT -P "$(jobs -pr | paste -sd, -)" 2>/dev/null' INT TERM
-    for name in $(targets); do
+    for name in $(by_time_left); do
         while ((stop == 0 && $(jobs -pr | wc -l) >= jobs)); do wait -n; done
         ((stop == 0)) || break
         : >"$rows/$name"  # started; the row replaces it

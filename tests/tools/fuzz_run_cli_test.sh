@@ -157,6 +157,23 @@ for t in one two; do
     grep -qE "^$t +1 +100 +yes .* ok\$" "$WORK/out.txt" || fail "$WHAT: no row for $t"
 done
 
+WHAT="the target expected to need longest starts first"
+ORD=$WORK/order
+mkdir -p "$ORD/fuzz"
+for t in a:1000 b:10; do
+    cat >"$ORD/fuzz/fuzz_${t%:*}" <<SH
+#!/bin/bash
+printf '#10\\tDONE   cov: 7 ft: 11 corp: 2/10b exec/s: ${t#*:}\\n'
+echo "stat::number_of_executed_units: 10"
+SH
+    chmod +x "$ORD/fuzz/fuzz_${t%:*}"
+done
+FUZZ_RUNS=100 bash "$SCRIPT" run "$ORD" >"$WORK/out.txt" 2>&1
+[ "$(grep -o '^== [ab]' "$WORK/out.txt" | tr -d '=\n ')" = ab ] || fail "$WHAT: no logs yet"
+FUZZ_RUNS=100 bash "$SCRIPT" run "$ORD" >"$WORK/out.txt" 2>&1
+[ "$(grep -o '^== [ab]' "$WORK/out.txt" | tr -d '=\n ')" = ba ] ||
+    fail "$WHAT: b (90 left at 10/s) did not go before a (90 left at 1000/s)"
+
 # Stopping the sitting: the running program gets SIGINT and ends as libFuzzer does (a
 # stand-in in Python, as a shell script could not take back the SIGINT that background
 # jobs ignore); the target counts as stopped and the next one does not start.
