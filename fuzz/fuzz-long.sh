@@ -58,17 +58,24 @@ log_executions() {
     echo "${n:-0}"
 }
 
+# program_logs LOGDIR ID: the logs in LOGDIR of runs of program ID, oldest first (logs are
+# named by their start time).
+program_logs() {
+    local log
+    for log in "$1"/*.log; do
+        [[ -f $log && $(head -n 1 "$log") == "fuzz-long: program $2" ]] && echo "$log"
+    done
+}
+
 # earlier_runs LOGDIR ID: "RUNS EXECUTIONS LAST_LOG" of the logs in LOGDIR that ran
-# program ID (logs are named by their start time, so the last one sorts last).
+# program ID.
 earlier_runs() {
     local log count=0 total=0 last=-
-    for log in "$1"/*.log; do
-        [[ -f $log ]] || continue
-        [[ $(head -n 1 "$log") == "fuzz-long: program $2" ]] || continue
+    while IFS= read -r log; do
         count=$((count + 1))
         total=$((total + $(log_executions "$log")))
         last=$log
-    done
+    done < <(program_logs "$1" "$2")
     echo "$count $total $last"
 }
 
@@ -78,11 +85,9 @@ earlier_runs() {
 # a thousand runs without a leak found); such a run cannot vouch for "no leak".
 leak_check_off() {
     local log
-    for log in "$1"/*.log; do
-        [[ -f $log ]] || continue
-        [[ $(head -n 1 "$log") == "fuzz-long: program $2" ]] || continue
+    while IFS= read -r log; do
         grep -q 'libFuzzer disabled leak detection' "$log" && return 0
-    done
+    done < <(program_logs "$1" "$2")
     return 1
 }
 
